@@ -1,0 +1,71 @@
+#include "Archive.h"
+
+#include "ArchiveError.h"
+#include "ArchiveFile.h"
+#include "BundleReader.h"
+#include "DataFileReader.h"
+#include "ExtractEntry.h"
+
+namespace tarnvik {
+
+namespace {
+
+class BusyBracket {
+public:
+    explicit BusyBracket(BusyNotifier* busy) : busy_(busy) {
+        if (busy_)
+            busy_->beginBusy();
+    }
+    ~BusyBracket() {
+        if (busy_)
+            busy_->endBusy();
+    }
+    BusyBracket(const BusyBracket&) = delete;
+    BusyBracket& operator=(const BusyBracket&) = delete;
+
+private:
+    BusyNotifier* busy_;
+};
+
+} // namespace
+
+Archive::Archive() = default;
+Archive::~Archive() = default;
+
+LoadResult Archive::LoadBundle(const std::string& fileName, BusyNotifier* busy) {
+    return load<BundleReader>(fileName, busy);
+}
+
+LoadResult Archive::LoadDataFile(const std::string& fileName, BusyNotifier* busy) {
+    return load<DataFileReader>(fileName, busy);
+}
+
+template <class Reader> LoadResult Archive::load(const std::string& fileName, BusyNotifier* busy) {
+    close();
+    auto file = std::make_unique<ArchiveFile>(fileName);
+    EntryTreeBuilder builder(fileNameWithoutFolder(fileName));
+    const Reader reader(*file);
+    BusyBracket bracket(busy);
+    const LoadResult result = reader.readDirectory(builder);
+    tree_ = std::move(builder).build();
+    FArchive = std::move(file);
+    return result;
+}
+
+void Archive::ExtractEntry(const TEntryLocation& location, const std::string& fileName) const {
+    if (!FArchive)
+        throw ArchiveError::readError();
+    tarnvik::ExtractEntry(*FArchive, location, fileName);
+}
+
+void Archive::close() {
+    FArchive.reset();
+    tree_ = {};
+}
+
+std::string_view fileNameWithoutFolder(std::string_view path) {
+    const auto separator = path.find_last_of("/\\:");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace tarnvik

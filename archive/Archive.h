@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EntryTree.h"
+#include "LoadResult.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarnvik {
+
+class ArchiveFile;
+
+// Told when the long part of a load, the directory read, begins and ends.
+class BusyNotifier {
+public:
+    virtual ~BusyNotifier() = default;
+    virtual void beginBusy() = 0;
+    virtual void endBusy() = 0;
+};
+
+// The one archive that is open and the tree of its entries. A load lets the
+// previous archive go first, so a failed load leaves none open; the tree is
+// empty whenever no archive is open, so no location of a closed archive is
+// ever at hand.
+class Archive {
+public:
+    Archive();
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    // Both throw ArchiveError "Cannot open file <fileName>"; a directory that
+    // ends early is reported in the result, not thrown.
+    LoadResult LoadBundle(const std::string& fileName, BusyNotifier* busy = nullptr);
+    LoadResult LoadDataFile(const std::string& fileName, BusyNotifier* busy = nullptr);
+
+    // Copies the entry's stored bytes into a new file `fileName`, replacing
+    // one that exists. Throws ArchiveError: "Cannot create file <fileName>",
+    // "Stream read error" (the location runs past the end of the archive, or
+    // no archive is open) or "Stream write error". After a read or write
+    // error the output file holds the whole chunks copied before it.
+    void ExtractEntry(const TEntryLocation& location, const std::string& fileName) const;
+
+    void close();
+    bool isOpen() const { return FArchive != nullptr; }
+    const EntryTree& tree() const { return tree_; }
+
+private:
+    template <class Reader> LoadResult load(const std::string& fileName, BusyNotifier* busy);
+
+    std::unique_ptr<ArchiveFile> FArchive;
+    EntryTree tree_;
+};
+
+// The file name without its folder: what follows the last "/", "\" or ":".
+std::string_view fileNameWithoutFolder(std::string_view path);
+
+} // namespace tarnvik

@@ -1,0 +1,80 @@
+#include "DataFileReader.h"
+
+#include "ArchiveFile.h"
+#include "Bytes.h"
+#include "RecordReader.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace tarnvik {
+
+namespace {
+
+constexpr std::size_t HeaderSize = 8;
+constexpr std::size_t RecordSize = 32;
+constexpr std::size_t NameSize = 16;
+
+std::string_view recordName(const unsigned char* record) {
+    const char* name = reinterpret_cast<const char*>(record + 16);
+    return {name, ::strnlen(name, NameSize)};
+}
+
+} // namespace
+
+DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
+    std::array<unsigned char, HeaderSize> header{};
+    file_.readAt(0, header.data(), header.size());
+    dirOffset_ = readLe32(&header[0]);
+    dirSize_ = readLe32(&header[4]);
+}
+
+LoadResult DataFileReader::readDirectory(EntryTreeBuilder& tree) const {
+    LoadResult result{0, dirSize_ / RecordSize, true};
+    RecordReader records(file_, dirOffset_, RecordSize, dirSize_);
+    ReadDataEntries(dirSize_ / RecordSize, tree.root(), tree, records, result);
+    return result;
+}
+
+// Reads `count` records below `parent`; a folder's records are read below the
+// folder and count against the caller's records as well. The folders being
+// filled wait on a stack of our own, so a deep tree cannot exhaust the call
+// stack, and the first record the file cannot supply ends the reading.
+void DataFileReader::ReadDataEntries(std::int64_t count, NodeId parent, EntryTreeBuilder& tree,
+                                     RecordReader& records, LoadResult& result) const {
+    struct Level {
+        NodeId parent;
+        std::int64_t remaining;
+    };
+    std::vector<Level> levels{{parent, count}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.remaining <= 0) {
+            levels.pop_back();
+            continue;
+        }
+        const unsigned char* record = records.next();
+        if (!record) {
+            result.complete = false;
+            return;
+        }
+        ++result.recordsRead;
+        --level.remaining;
+        const std::uint16_t subtreeBytes = readLe16(record + 14);
+        if (subtreeBytes == 0) {
+            tree.addChild(level.parent, recordName(record), ekFile,
+                          {readLe32(record), readLe32(record + 4)});
+            continue;
+        }
+        const NodeId folder = tree.addChild(level.parent, recordName(record), ekFolder);
+        // A folder record claiming fewer than 32 bytes holds -1 records: it
+        // hands one record back to the level it stands in.
+        const std::int64_t inside = std::int64_t{subtreeBytes} / RecordSize - 1;
+        level.remaining -= inside;
+        levels.push_back({folder, inside});
+    }
+}
+
+} // namespace tarnvik

@@ -1,0 +1,43 @@
+#include "RecordReader.h"
+
+#include "ArchiveFile.h"
+
+#include <algorithm>
+
+namespace tarnvik {
+
+namespace {
+constexpr std::uint64_t MaxBlockSize = 1 << 20;
+}
+
+RecordReader::RecordReader(const ArchiveFile& file, std::uint64_t position, std::size_t recordSize,
+                           std::uint64_t expectedBytes)
+    : file_(file), filePosition_(position), recordSize_(recordSize),
+      blockSize_(static_cast<std::size_t>(std::clamp<std::uint64_t>(
+          expectedBytes, recordSize, MaxBlockSize / recordSize * recordSize))),
+      block_(new unsigned char[blockSize_]) {}
+
+const unsigned char* RecordReader::next() {
+    if (end_ - begin_ < recordSize_ && !refill()) {
+        ranShort_ = true;
+        return nullptr;
+    }
+    const unsigned char* record = block_.get() + begin_;
+    begin_ += recordSize_;
+    return record;
+}
+
+bool RecordReader::refill() {
+    if (atEnd_)
+        return false;
+    std::copy(block_.get() + begin_, block_.get() + end_, block_.get());
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t got = file_.readAt(filePosition_, block_.get() + end_, blockSize_ - end_);
+    filePosition_ += got;
+    end_ += got;
+    atEnd_ = end_ < blockSize_;
+    return end_ >= recordSize_;
+}
+
+} // namespace tarnvik

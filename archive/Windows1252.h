@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnvik {
+
+// Archive names are bytes. They are shown as Windows-1252 text, with the five
+// bytes that code page leaves unassigned (81, 8D, 8F, 90, 9D) standing for the
+// code points of the same value, so that every byte has its own character.
+char32_t windows1252CodePoint(unsigned char byte);
+std::string windows1252ToUtf8(std::string_view bytes);
+
+} // namespace tarnvik

@@ -1,0 +1,127 @@
+#include "archive/Archive.h"
+
+#include "archive/ArchiveError.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+#include "fixture/TreeListing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+TEST(RootText, IsTheFileNameWithoutItsFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"C:\\GAMES\\DATA\\BUNDLE.000", "BUNDLE.000"},
+        {"D:FILE.DAT", "FILE.DAT"},
+        {"/home/pilot/rogue/BUNDLE.001", "BUNDLE.001"},
+        {"mixed/dir\\X.DAT", "X.DAT"},
+        {"BUNDLE.000", "BUNDLE.000"},
+    };
+    for (const auto& [path, text] : cases)
+        EXPECT_EQ(fileNameWithoutFolder(path), text) << path;
+}
+
+std::string openError(Archive& archive, const std::string& path) {
+    try {
+        archive.LoadBundle(path);
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.kind(), ArchiveError::Kind::Open);
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({{"\\a", 1, 0}}));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::vector<std::string> paths = {(dir / "missing").string(), dir.path().string(),
+                                            (dir / "fifo").string()};
+    for (const std::string& path : paths) {
+        Archive archive;
+        archive.LoadBundle(dir / "BUNDLE.000");
+
+        EXPECT_EQ(openError(archive, path), "Cannot open file " + path);
+        EXPECT_FALSE(archive.isOpen()) << path;
+        EXPECT_TRUE(archive.tree().empty()) << path;
+    }
+}
+
+TEST(OpenFailure, UnreadableFileCannotBeOpened) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({}));
+    ::chmod((dir / "BUNDLE.000").c_str(), 0);
+    Archive archive;
+
+    EXPECT_EQ(openError(archive, dir / "BUNDLE.000"),
+              "Cannot open file " + (dir / "BUNDLE.000").string());
+}
+
+class BusyLog : public BusyNotifier {
+public:
+    void beginBusy() override { events.push_back("begin"); }
+    void endBusy() override { events.push_back("end"); }
+    Lines events;
+};
+
+TEST(Load, BracketsTheDirectoryReadWithBusyNotifications) {
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({{"\\a", 1, 0}}));
+    Archive archive;
+    BusyLog busy;
+
+    archive.LoadBundle(dir / "BUNDLE.000", &busy);
+    EXPECT_EQ(busy.events, (Lines{"begin", "end"}));
+
+    EXPECT_THROW(archive.LoadBundle(dir / "missing", &busy), ArchiveError);
+    EXPECT_EQ(busy.events, (Lines{"begin", "end"}));
+}
+
+TEST(Load, LoadingAgainReplacesTheWholeTree) {
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({{"\\d\\a", 1, 0}}));
+    writeFile(dir / "X.DAT", dataImage({{"x", 5, 6}}));
+    Archive archive;
+
+    archive.LoadBundle(dir / "BUNDLE.000");
+    archive.LoadBundle(dir / "BUNDLE.000");
+    EXPECT_EQ(treeListing(archive.tree()), (Lines{"BUNDLE.000/", "  d/", "    a 1@24"}));
+
+    archive.LoadDataFile(dir / "X.DAT");
+    EXPECT_EQ(treeListing(archive.tree()), (Lines{"X.DAT/", "  x 6@5"}));
+    EXPECT_TRUE(archive.isOpen());
+}
+
+TEST(EntryTree, AnswersParentRowAndKindOfEveryNode) {
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({{"\\d\\a", 1, 0}, {"\\e", 2, 0}, {"\\d\\b", 3, 0}}));
+    Archive archive;
+    archive.LoadBundle(dir / "BUNDLE.000");
+    const EntryTree& tree = archive.tree();
+
+    const NodeId root = tree.root();
+    EXPECT_EQ(tree.kind(root), ekArchive);
+    EXPECT_EQ(tree.parent(root), NoNode);
+    EXPECT_EQ(tree.location(root), nullptr);
+    for (NodeId id = 0; id < tree.size(); ++id)
+        for (std::uint32_t row = 0; row < tree.childCount(id); ++row) {
+            const NodeId child = tree.child(id, row);
+            EXPECT_EQ(tree.parent(child), id);
+            EXPECT_EQ(tree.row(child), row);
+            EXPECT_EQ(tree.location(child) != nullptr, tree.kind(child) == ekFile);
+        }
+    const NodeId folder = tree.child(root, 0);
+    EXPECT_EQ(tree.kind(folder), ekFolder);
+    EXPECT_EQ(tree.childCount(folder), 2u);
+    EXPECT_EQ(tree.location(tree.child(folder, 1))->Size, 3u);
+}
+
+} // namespace
