@@ -18,6 +18,7 @@ ArchiveFile::ArchiveFile(const std::string& path)
         ::close(fd_);
         throw ArchiveError::cannotOpen(path);
     }
+    size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 ArchiveFile::~ArchiveFile() {

@@ -21,9 +21,12 @@ public:
     std::size_t readAt(std::uint64_t position, void* buffer, std::size_t count) const;
 
     int descriptor() const { return fd_; }
+    // The file's length when it was opened.
+    std::uint64_t size() const { return size_; }
 
 private:
     int fd_;
+    std::uint64_t size_ = 0;
 };
 
 } // namespace tarnvik

@@ -4,7 +4,9 @@
 #include "Bytes.h"
 #include "RecordReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -118,11 +120,14 @@ void AddBundlePath(std::string_view path, NodeId parent, TEntryLocation location
 
 } // namespace
 
-std::string decodeBundleName(const unsigned char* field) {
-    std::string name(1, DecodeTable[field[0]]);
-    for (std::size_t i = 1; i < NameFieldSize && field[i] != NameEnd; ++i)
-        name += DecodeTable[field[i]];
-    return name;
+void decodeBundleName(const unsigned char* field, std::string& name) {
+    const void* end = std::memchr(field + 1, NameEnd, NameFieldSize - 1);
+    const std::size_t length =
+        end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - field)
+            : NameFieldSize;
+    name.resize(length);
+    std::transform(field, field + length, name.begin(),
+                   [](unsigned char byte) { return DecodeTable[byte]; });
 }
 
 BundleReader::BundleReader(const ArchiveFile& file) : file_(file) {
@@ -134,8 +139,12 @@ BundleReader::BundleReader(const ArchiveFile& file) : file_(file) {
 
 LoadResult BundleReader::readDirectory(EntryTreeBuilder& tree) const {
     LoadResult result{0, entryCount_, true};
-    tree.reserve(std::size_t{entryCount_} * 4, std::size_t{entryCount_} * 32);
+    const std::uint64_t available =
+        file_.size() > DirectoryPosition ? (file_.size() - DirectoryPosition) / RecordSize : 0;
+    const auto supplied = static_cast<std::size_t>(std::min<std::uint64_t>(entryCount_, available));
+    tree.reserve(4 * supplied, NameFieldSize * supplied);
     FolderIndex folders(tree);
+    std::string name;
     RecordReader records(file_, DirectoryPosition, RecordSize,
                          std::uint64_t{entryCount_} * RecordSize);
     for (std::uint32_t i = 0; i < entryCount_; ++i) {
@@ -146,7 +155,8 @@ LoadResult BundleReader::readDirectory(EntryTreeBuilder& tree) const {
         }
         const TEntryLocation location{readLe32(record + 204) + dataBase_ + DataBaseBias,
                                       readLe32(record + 200)};
-        AddBundlePath(decodeBundleName(record), tree.root(), location, tree, folders);
+        decodeBundleName(record, name);
+        AddBundlePath(name, tree.root(), location, tree, folders);
         ++result.recordsRead;
     }
     return result;

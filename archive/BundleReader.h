@@ -28,6 +28,6 @@ private:
 
 // Turns a coded name field (ended by AA or by the end of the field) into the
 // path it stands for. The first byte always counts, even when it is AA.
-std::string decodeBundleName(const unsigned char* field);
+void decodeBundleName(const unsigned char* field, std::string& name);
 
 } // namespace tarnvik

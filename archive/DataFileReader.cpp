@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "RecordReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -33,6 +34,10 @@ DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
 
 LoadResult DataFileReader::readDirectory(EntryTreeBuilder& tree) const {
     LoadResult result{0, dirSize_ / RecordSize, true};
+    const std::uint64_t available = file_.size() > dirOffset_ ? file_.size() - dirOffset_ : 0;
+    const auto supplied =
+        static_cast<std::size_t>(std::min<std::uint64_t>(dirSize_, available) / RecordSize);
+    tree.reserve(1 + supplied, NameSize * supplied);
     RecordReader records(file_, dirOffset_, RecordSize, dirSize_);
     ReadDataEntries(dirSize_ / RecordSize, tree.root(), tree, records, result);
     return result;

@@ -17,7 +17,8 @@ namespace {
 constexpr std::uint32_t ChunkSize = 61440;
 
 // The output file, created anew or emptied. It refuses to be the archive
-// itself, which emptying would destroy while it is being read.
+// itself, which emptying would destroy while it is being read. A new file is
+// not truncated: on ext4 that would make closing it wait for its writeback.
 class OutputFile {
 public:
     OutputFile(const std::string& fileName, const ArchiveFile& archive)
@@ -28,7 +29,7 @@ public:
         struct stat input {};
         const bool ok = ::fstat(fd_, &output) == 0 && ::fstat(archive.descriptor(), &input) == 0 &&
                         !(output.st_dev == input.st_dev && output.st_ino == input.st_ino) &&
-                        (!S_ISREG(output.st_mode) || ::ftruncate(fd_, 0) == 0);
+                        (output.st_size == 0 || ::ftruncate(fd_, 0) == 0);
         regular_ = S_ISREG(output.st_mode);
         if (!ok) {
             ::close(fd_);
@@ -48,53 +49,45 @@ private:
     bool regular_ = false;
 };
 
-// Copies through a buffer of our own: reads each chunk whole, then writes it
-// whole, so a short read leaves only whole chunks in the output.
-class BufferedCopy {
-public:
-    BufferedCopy(const ArchiveFile& archive, int output, std::uint32_t size)
-        : archive_(archive), output_(output), buffer_(new char[std::min(size, ChunkSize)]) {}
-
-    void copyChunk(std::uint64_t position, std::uint32_t count) {
-        if (archive_.readAt(position, buffer_.get(), count) != count)
+// Copies through a buffer of our own, chunk by chunk: reads each chunk whole,
+// then writes it whole, so a short read leaves only whole chunks behind.
+void copyBuffered(const ArchiveFile& archive, int output, std::uint64_t position,
+                  std::uint32_t size) {
+    std::unique_ptr<char[]> buffer(new char[std::min(size, ChunkSize)]);
+    for (std::uint32_t remaining = size; remaining > 0;) {
+        const std::uint32_t count = std::min(remaining, ChunkSize);
+        if (archive.readAt(position, buffer.get(), count) != count)
             throw ArchiveError::readError();
         for (std::uint32_t done = 0; done < count;) {
-            const ssize_t n = ::write(output_, buffer_.get() + done, count - done);
+            const ssize_t n = ::write(output, buffer.get() + done, count - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 throw ArchiveError::writeError();
             done += static_cast<std::uint32_t>(n);
         }
+        position += count;
+        remaining -= count;
     }
+}
 
-private:
-    const ArchiveFile& archive_;
-    int output_;
-    std::unique_ptr<char[]> buffer_;
-};
-
-// Lets the kernel copy the chunk without passing it through our memory. When
-// it copies less than the whole chunk (the archive's end, or a file system
-// that cannot), the output is set back to the chunk's start and the caller
-// copies the chunk itself, which tells a read failure from a write failure.
-bool copyChunkInKernel(const ArchiveFile& archive, int output, std::uint64_t position,
-                       std::uint32_t count) {
-    const off_t chunkStart = ::lseek(output, 0, SEEK_CUR);
+// Lets the kernel copy as much as it will, without passing the bytes through
+// our memory. Returns how many bytes it copied: less than `size` at the
+// archive's end, on a failure, or where the file systems cannot.
+std::uint32_t copyInKernel(const ArchiveFile& archive, int output, std::uint64_t position,
+                           std::uint32_t size) {
     auto from = static_cast<off_t>(position);
-    for (std::uint32_t done = 0; done < count;) {
+    std::uint32_t done = 0;
+    while (done < size) {
         const ssize_t n =
-            ::copy_file_range(archive.descriptor(), &from, output, nullptr, count - done, 0);
+            ::copy_file_range(archive.descriptor(), &from, output, nullptr, size - done, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            if (::ftruncate(output, chunkStart) != 0 || ::lseek(output, chunkStart, SEEK_SET) < 0)
-                throw ArchiveError::writeError();
-            return false;
-        }
+        if (n <= 0)
+            break;
         done += static_cast<std::uint32_t>(n);
     }
-    return true;
+    return done;
 }
 
 } // namespace
@@ -102,20 +95,19 @@ bool copyChunkInKernel(const ArchiveFile& archive, int output, std::uint64_t pos
 void ExtractEntry(const ArchiveFile& archive, const TEntryLocation& location,
                   const std::string& fileName) {
     OutputFile output(fileName, archive);
-    std::unique_ptr<BufferedCopy> buffered;
-    bool inKernel = output.isRegular();
-    std::uint64_t position = location.Offset;
-    for (std::uint32_t remaining = location.Size; remaining > 0;) {
-        const std::uint32_t count = std::min(remaining, ChunkSize);
-        inKernel = inKernel && copyChunkInKernel(archive, output.descriptor(), position, count);
-        if (!inKernel) {
-            if (!buffered)
-                buffered = std::make_unique<BufferedCopy>(archive, output.descriptor(), remaining);
-            buffered->copyChunk(position, count);
-        }
-        position += count;
-        remaining -= count;
-    }
+    std::uint32_t done = output.isRegular() ? copyInKernel(archive, output.descriptor(),
+                                                           location.Offset, location.Size)
+                                            : 0;
+    if (done == location.Size)
+        return;
+    // Finish chunk by chunk from the last whole chunk the kernel copied: that
+    // keeps only whole chunks and tells a read failure from a write failure.
+    done -= done % ChunkSize;
+    if (output.isRegular() && (::ftruncate(output.descriptor(), done) != 0 ||
+                               ::lseek(output.descriptor(), done, SEEK_SET) < 0))
+        throw ArchiveError::writeError();
+    copyBuffered(archive, output.descriptor(), std::uint64_t{location.Offset} + done,
+                 location.Size - done);
 }
 
 } // namespace tarnvik

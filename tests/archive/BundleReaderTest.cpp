@@ -94,7 +94,9 @@ TEST(BundleName, DecodesEveryCodeOfTheTable) {
     const std::string plain = "\\abcdefghijklmnopqrstuvwxyz_0123456789.";
     std::string field = encodeBundleName(plain) + '\xAA';
     field.resize(200);
-    EXPECT_EQ(decodeBundleName(reinterpret_cast<const unsigned char*>(field.data())), plain);
+    std::string name = "left over";
+    decodeBundleName(reinterpret_cast<const unsigned char*>(field.data()), name);
+    EXPECT_EQ(name, plain);
 }
 
 TEST(BundleRecordCount, ReadsOnlyTheAnnouncedRecords) {
