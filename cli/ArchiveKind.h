@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tarnvik::cli {
+
+enum class ArchiveKind { Bundle, Data };
+
+// The kind a file name stands for: BUNDLE.nnn (any case) is a Bundle archive,
+// a name ending in .dat (any case) a Data file; any other name stands for none.
+std::optional<ArchiveKind> archiveKindFromName(std::string_view path);
+
+// The value of --kind: "bundle" or "data".
+std::optional<ArchiveKind> archiveKindFromOption(std::string_view value);
+
+} // namespace tarnvik::cli

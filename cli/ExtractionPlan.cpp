@@ -1,0 +1,74 @@
+#include "ExtractionPlan.h"
+
+#include "PathSelection.h"
+#include "PreOrder.h"
+#include "SafeName.h"
+#include "archive/Windows1252.h"
+
+namespace tarnvik::cli {
+
+namespace {
+
+enum Mark : std::uint8_t { Unselected, OnTheWay, Selected };
+
+struct OutputName {
+    std::string name;
+    bool renamed = false;
+};
+
+std::vector<std::uint8_t> markSelection(const EntryTree& tree,
+                                        const std::vector<std::string>& paths,
+                                        std::vector<std::string>& unmatched) {
+    std::vector<std::uint8_t> marks(tree.size(), paths.empty() ? Selected : Unselected);
+    for (const std::string& path : paths) {
+        const std::vector<NodeId> found = findPath(tree, path);
+        if (found.empty())
+            unmatched.push_back(path);
+        for (const NodeId id : found) {
+            marks[id] = Selected;
+            // Stops at the first folder already marked, whose own way up is.
+            for (NodeId up = tree.parent(id); up != tree.root() && marks[up] == Unselected;
+                 up = tree.parent(up))
+                marks[up] = OnTheWay;
+        }
+    }
+    return marks;
+}
+
+void nameChildren(const EntryTree& tree, NodeId folder, std::vector<OutputName>& names) {
+    SiblingNames siblings;
+    for (const NodeId child : tree.children(folder)) {
+        const std::string_view text = tree.text(child);
+        OutputName& output = names[child];
+        output.name = siblings.claim(safeFileName(text));
+        output.renamed = output.name != windows1252ToUtf8(text);
+    }
+}
+
+} // namespace
+
+ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::string>& paths) {
+    ExtractionPlan plan;
+    if (tree.empty())
+        return plan;
+    std::vector<std::uint8_t> marks = markSelection(tree, paths, plan.unmatchedPaths);
+    std::vector<OutputName> names(tree.size());
+    nameChildren(tree, tree.root(), names);
+    visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
+        if (marks[tree.parent(id)] == Selected)
+            marks[id] = Selected;
+        if (marks[id] == Unselected)
+            return false;
+        plan.steps.push_back({id, depth, std::move(names[id].name), names[id].renamed});
+        if (const TEntryLocation* location = tree.location(id)) {
+            ++plan.files;
+            plan.bytes += location->Size;
+            return false;
+        }
+        nameChildren(tree, id, names);
+        return true;
+    });
+    return plan;
+}
+
+} // namespace tarnvik::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "archive/EntryTree.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnvik::cli {
+
+// One folder to make or file to write, below the step before it of one depth
+// less.
+struct ExtractionStep {
+    NodeId node;
+    std::uint32_t depth; // 1 for the root's children
+    std::string outputName;
+    bool renamed; // the output name is not the archive name as UTF-8
+};
+
+// What an extraction writes, in tree pre-order, before anything is written.
+// Every folder's entries get output names together (safeFileName, then
+// SiblingNames in tree order), so an entry's name does not depend on what
+// else is selected.
+struct ExtractionPlan {
+    std::vector<ExtractionStep> steps;
+    std::vector<std::string> unmatchedPaths;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+// With no `paths`, every folder and file; otherwise the nodes the paths name
+// (findPath), everything below the folders among them, and the folders on
+// the way to them.
+ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::string>& paths);
+
+} // namespace tarnvik::cli

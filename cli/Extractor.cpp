@@ -1,0 +1,220 @@
+#include "Extractor.h"
+
+#include "NameText.h"
+#include "Progress.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnvik::cli {
+
+namespace {
+
+constexpr std::string_view PartialTemplate = "/.tarnvik-partial-XXXXXX";
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Makes a folder, or takes one that is there: a real folder, not a link.
+bool makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return true;
+    errno = EEXIST;
+    return false;
+}
+
+// Moves the complete file to its name; without `overwrite` only where no
+// file is.
+bool moveIntoPlace(const std::string& from, const std::string& to, bool overwrite) {
+    if (overwrite)
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system that cannot refuse to replace: look first.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+class Extraction {
+public:
+    Extraction(const Archive& archive, const ExtractionPlan& plan, const std::string& outputDir,
+               bool overwrite, Progress& progress)
+        : archive_(archive), plan_(plan), overwrite_(overwrite), progress_(progress),
+          fileMode_(0666 & ~currentUmask()),
+          outputPath_(outputDir), outputLength_{outputDir.size()}, shownLength_{0} {}
+
+    ExtractionOutcome run() {
+        progress_.start(plan_.files, plan_.bytes);
+        std::error_code error;
+        std::filesystem::create_directories(outputPath_, error);
+        if (!std::filesystem::is_directory(outputPath_)) {
+            progress_.report("Cannot create folder " + shownOutput() + ": " +
+                             (error ? error.message() : std::strerror(ENOTDIR)));
+            outcome_.notWritten = plan_.files;
+            return outcome_;
+        }
+        for (std::size_t i = 0; i < plan_.steps.size();) {
+            const ExtractionStep& step = plan_.steps[i];
+            enter(step);
+            if (step.renamed)
+                report(shownPath_, "written as " + shownOutput());
+            if (const TEntryLocation* location = archive_.tree().location(step.node)) {
+                writeFile(*location);
+                ++i;
+            } else if (makeFolder(outputPath_)) {
+                ++i;
+            } else {
+                i = skipFolder(i, std::strerror(errno));
+            }
+        }
+        progress_.finish();
+        return outcome_;
+    }
+
+private:
+    // Sets the output path and the shown archive path to the step's.
+    void enter(const ExtractionStep& step) {
+        folderLength_ = outputLength_[step.depth - 1];
+        outputPath_.resize(folderLength_);
+        outputPath_ += '/';
+        outputPath_ += step.outputName;
+        shownPath_.resize(shownLength_[step.depth - 1]);
+        appendShownName(shownPath_, archive_.tree().text(step.node));
+        if (archive_.tree().kind(step.node) == ekFolder) {
+            shownPath_ += '/';
+            outputLength_.resize(step.depth + 1);
+            outputLength_[step.depth] = outputPath_.size();
+            shownLength_.resize(step.depth + 1);
+            shownLength_[step.depth] = shownPath_.size();
+        }
+    }
+
+    std::string shownOutput() const {
+        std::string shown;
+        appendShownText(shown, outputPath_);
+        return shown;
+    }
+
+    void report(const std::string& shownEntry, const std::string& message) {
+        progress_.report(shownEntry + ": " + message);
+    }
+
+    // The folder of step `first` cannot be made: reports it with the files
+    // below it and returns the step after them.
+    std::size_t skipFolder(std::size_t first, const std::string& reason) {
+        const std::uint32_t depth = plan_.steps[first].depth;
+        std::uint64_t files = 0;
+        std::uint64_t bytes = 0;
+        std::size_t next = first + 1;
+        for (; next < plan_.steps.size() && plan_.steps[next].depth > depth; ++next) {
+            if (const TEntryLocation* location = archive_.tree().location(plan_.steps[next].node)) {
+                ++files;
+                bytes += location->Size;
+            }
+        }
+        report(shownPath_, "Cannot create folder " + shownOutput() + ": " + reason + "; " +
+                               std::to_string(files) + (files == 1 ? " file" : " files") +
+                               " below it not written");
+        finished(files, bytes, false);
+        return next;
+    }
+
+    void writeFile(const TEntryLocation& location) {
+        struct stat status {};
+        if (!overwrite_ && ::lstat(outputPath_.c_str(), &status) == 0) {
+            skipExisting(location);
+            return;
+        }
+        std::string partial = outputPath_.substr(0, folderLength_) + std::string(PartialTemplate);
+        const int fd = ::mkstemp(partial.data());
+        if (fd < 0) {
+            fail(location, "Cannot create file " + shownOutput() + ": " + std::strerror(errno));
+            return;
+        }
+        ::fchmod(fd, fileMode_);
+        ::close(fd);
+        try {
+            archive_.ExtractEntry(location, partial);
+        } catch (const ArchiveError& error) {
+            ::unlink(partial.c_str());
+            fail(location, error.kind() == ArchiveError::Kind::Create
+                               ? "Cannot create file " + shownOutput()
+                               : std::string(error.what()) + "; " + shownOutput() + " not written");
+            return;
+        }
+        if (!moveIntoPlace(partial, outputPath_, overwrite_)) {
+            const int reason = errno;
+            ::unlink(partial.c_str());
+            if (reason == EEXIST && !overwrite_)
+                skipExisting(location);
+            else
+                fail(location,
+                     "Cannot create file " + shownOutput() + ": " + std::strerror(reason));
+            return;
+        }
+        finished(1, location.Size, true);
+    }
+
+    void skipExisting(const TEntryLocation& location) {
+        fail(location, shownOutput() + " exists; skipped (--overwrite replaces it)");
+    }
+
+    void fail(const TEntryLocation& location, const std::string& message) {
+        report(shownPath_, message);
+        finished(1, location.Size, false);
+    }
+
+    void finished(std::uint64_t files, std::uint64_t bytes, bool written) {
+        (written ? outcome_.written : outcome_.notWritten) += files;
+        filesDone_ += files;
+        bytesDone_ += bytes;
+        progress_.advance(filesDone_, bytesDone_);
+    }
+
+    const Archive& archive_;
+    const ExtractionPlan& plan_;
+    bool overwrite_;
+    Progress& progress_;
+    mode_t fileMode_;
+    // The current step's output path and shown archive path; the path of the
+    // folder at each depth is a prefix of each, as long as the vectors say.
+    std::string outputPath_;
+    std::vector<std::size_t> outputLength_;
+    std::size_t folderLength_ = 0;
+    std::string shownPath_;
+    std::vector<std::size_t> shownLength_;
+    ExtractionOutcome outcome_;
+    std::uint64_t filesDone_ = 0;
+    std::uint64_t bytesDone_ = 0;
+};
+
+} // namespace
+
+ExtractionOutcome extractPlan(const Archive& archive, const ExtractionPlan& plan,
+                              const std::string& outputDir, bool overwrite, Progress& progress) {
+    return Extraction(archive, plan, outputDir, overwrite, progress).run();
+}
+
+} // namespace tarnvik::cli

@@ -1,0 +1,82 @@
+#include "NameText.h"
+
+#include "archive/Windows1252.h"
+
+namespace tarnvik::cli {
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+// Copies UTF-8 text, handing each control character's code point (C0, DEL,
+// C1) and each byte `special` picks to `escape` instead.
+template <class Special, class Escape>
+void appendEscaped(std::string& out, std::string_view utf8, Special special, Escape escape) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const auto nextByte = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && nextByte >= 0x80 && nextByte < 0xA0;
+        if (c1)
+            escape(out, static_cast<unsigned char>(utf8[++i]));
+        else if (byte < 0x20 || byte == 0x7F || special(byte))
+            escape(out, byte);
+        else
+            out += utf8[i];
+    }
+}
+
+void appendHex(std::string& out, unsigned char value) {
+    out += HexDigits[value >> 4];
+    out += HexDigits[value & 0xF];
+}
+
+} // namespace
+
+void appendShownName(std::string& out, std::string_view archiveName) {
+    appendShownText(out, windows1252ToUtf8(archiveName));
+}
+
+void appendShownText(std::string& out, std::string_view utf8) {
+    appendEscaped(
+        out, utf8, [](unsigned char) { return false; },
+        [](std::string& text, unsigned char c) {
+            text += "\\x";
+            appendHex(text, c);
+        });
+}
+
+void appendJsonName(std::string& out, std::string_view archiveName) {
+    const auto special = [](unsigned char byte) { return byte == '"' || byte == '\\'; };
+    appendEscaped(out, windows1252ToUtf8(archiveName), special,
+                  [](std::string& text, unsigned char c) {
+                      switch (c) {
+                      case '"':
+                          text += "\\\"";
+                          return;
+                      case '\\':
+                          text += "\\\\";
+                          return;
+                      case '\b':
+                          text += "\\b";
+                          return;
+                      case '\f':
+                          text += "\\f";
+                          return;
+                      case '\n':
+                          text += "\\n";
+                          return;
+                      case '\r':
+                          text += "\\r";
+                          return;
+                      case '\t':
+                          text += "\\t";
+                          return;
+                      default:
+                          break;
+                      }
+                      text += "\\u00";
+                      appendHex(text, c);
+                  });
+}
+
+} // namespace tarnvik::cli

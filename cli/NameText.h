@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnvik::cli {
+
+// Archive names are bytes, shown as UTF-8 of their Windows-1252 reading.
+
+// For a terminal or a log: control characters (C0, DEL and the C1 code points
+// of bytes 81, 8D, 8F, 90 and 9D) appear as \xNN, NN being the archive's byte,
+// so a name can neither break a line nor drive the terminal.
+void appendShownName(std::string& out, std::string_view archiveName);
+// The same for text that is UTF-8 already, such as a name on disk.
+void appendShownText(std::string& out, std::string_view utf8);
+
+// Inside a JSON string: quote, backslash and the control characters escaped.
+void appendJsonName(std::string& out, std::string_view archiveName);
+
+} // namespace tarnvik::cli

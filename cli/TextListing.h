@@ -1,0 +1,15 @@
+#pragma once
+
+#include "archive/EntryTree.h"
+
+#include <ostream>
+
+namespace tarnvik::cli {
+
+// The readable listing: a heading, then one line per folder and file in tree
+// order (size in decimal, offset as eight upper-case hexadecimal digits, the
+// path inside the archive; folders without size and offset, their path ending
+// in "/"), then the numbers of files and folders and the bytes the files hold.
+void writeTextListing(const EntryTree& tree, std::ostream& out);
+
+} // namespace tarnvik::cli

@@ -1,0 +1,361 @@
+#include "RunTool.h"
+#include "cli/Cli.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace tarnvik;
+using namespace tarnvik::cli::test;
+using namespace tarnvik::fixture;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Everything below `root`, sorted: "path/" for a folder, "path=bytes" for a
+// file, "path -> target" for a symbolic link, which is not followed.
+Lines diskListing(const fs::path& root) {
+    Lines lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_symlink())
+            lines.push_back(path + " -> " + fs::read_symlink(entry.path()).string());
+        else if (entry.is_directory())
+            lines.push_back(path + "/");
+        else
+            lines.push_back(path + "=" + readFile(entry.path()));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A folder holding a few archives that the rows below use.
+class Workspace {
+public:
+    Workspace() {
+        const std::string bundle =
+            bundleWithFiles({{"\\data\\a.txt", "hello"}, {"\\b.bin", "xyz"}});
+        writeFile(dir / "BUNDLE.000", bundle);
+        writeFile(dir / "plain.zip", bundle);
+        writeFile(dir / "GOOD.DAT", dataFileWithFiles({{"one", "1"}}));
+        // Announces three records but holds two.
+        writeFile(dir / "BUNDLE.001", bundleImage({{"\\x", 1, 0}, {"\\y", 2, 0}}, 0, 3));
+    }
+    ToolRun run(const Lines& args) const { return runTool(args, dir.path()); }
+
+    TempDir dir;
+};
+
+struct Status {
+    std::string title;
+    Lines args;
+    int status;
+    std::string out; // compared whole, unless it ends in "..."
+    std::string err; // the same
+};
+
+void PrintTo(const Status& row, std::ostream* out) {
+    *out << row.title;
+}
+
+void expectText(const std::string& actual, const std::string& expected, const char* stream) {
+    if (expected.ends_with("..."))
+        EXPECT_TRUE(actual.starts_with(expected.substr(0, expected.size() - 3)))
+            << stream << ": " << actual;
+    else
+        EXPECT_EQ(actual, expected) << stream;
+}
+
+class ExitStatus : public testing::TestWithParam<Status> {};
+
+TEST_P(ExitStatus, AndWhatGoesToEachStream) {
+    const Status& row = GetParam();
+    const Workspace workspace;
+
+    const ToolRun run = workspace.run(row.args);
+
+    EXPECT_EQ(run.status, row.status);
+    expectText(run.out, row.out, "stdout");
+    expectText(run.err, row.err, "stderr");
+}
+
+const std::string BundleJson =
+    "{\"depth\":1,\"name\":\"data\",\"kind\":\"folder\"}\n"
+    "{\"depth\":2,\"name\":\"a.txt\",\"kind\":\"file\",\"size\":5,\"offset\":66090}\n"
+    "{\"depth\":1,\"name\":\"b.bin\",\"kind\":\"file\",\"size\":3,\"offset\":66095}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExitStatus,
+    testing::Values(
+        Status{"Help", {"--help"}, 0, "Usage: tarnvik-cli list ...", ""},
+        Status{"Version", {"--version"}, 0, "tarnvik-cli 1.0\n", ""},
+        Status{"NoArguments", {}, 2, "", "tarnvik-cli: no command given\nUsage: ..."},
+        Status{"KindFromTheName", {"list", "--json", "BUNDLE.000"}, 0, BundleJson, ""},
+        Status{"KindGiven", {"list", "--kind", "bundle", "--json", "plain.zip"}, 0, BundleJson, ""},
+        Status{"KindUnknown",
+               {"list", "plain.zip"},
+               2,
+               "",
+               "tarnvik-cli: cannot tell the kind of 'plain.zip' from its name; give --kind "
+               "bundle or --kind data\n..."},
+        Status{"Table",
+               {"list", "GOOD.DAT"},
+               0,
+               "      Size    Offset  Path\n"
+               "         1  00000008  one\n"
+               "1 file, 0 folders, 1 byte\n",
+               ""},
+        Status{"MissingArchive",
+               {"list", "missing.dat"},
+               2,
+               "",
+               "tarnvik-cli: Cannot open file missing.dat\n"},
+        Status{"FolderAsArchive",
+               {"extract", "--kind", "data", "."},
+               2,
+               "",
+               "tarnvik-cli: Cannot open file .\n"},
+        Status{"IncompleteDirectoryIsListed",
+               {"list", "--json", "BUNDLE.001"},
+               1,
+               "{\"depth\":1,\"name\":\"x\",\"kind\":\"file\",\"size\":1,\"offset\":24}\n"
+               "{\"depth\":1,\"name\":\"y\",\"kind\":\"file\",\"size\":2,\"offset\":24}\n",
+               "tarnvik-cli: warning: the directory ends early: 2 of 3 records read\n"},
+        Status{"ExtractAll", {"extract", "-o", "out", "BUNDLE.000"}, 0, "", ""},
+        Status{"UnmatchedPath",
+               {"extract", "-o", "out", "BUNDLE.000", "b.bin", "nope\n"},
+               1,
+               "",
+               "tarnvik-cli: nope\\x0A: not in the archive\n"}),
+    [](const auto& row) { return row.param.title; });
+
+TEST(Extract, WritesTheStoredBytesRecreatingTheFolders) {
+    const Workspace workspace;
+    writeFile(workspace.dir / "NEST.DAT",
+              dataImage({{"data", 0, 0, 96}, {"levels", 0, 0, 64}, {"l01", 8, 3}, {"top", 11, 0}},
+                        {}, "abcdef"));
+
+    EXPECT_EQ(workspace.run({"extract", "NEST.DAT", "-o", "out"}).status, 0);
+    EXPECT_EQ(workspace.run({"extract", "BUNDLE.000", "-o", "out/b"}).status, 0);
+
+    EXPECT_EQ(diskListing(workspace.dir / "out"),
+              (Lines{"b/", "b/b.bin=xyz", "b/data/", "b/data/a.txt=hello", "data/", "data/levels/",
+                     "data/levels/l01=abc", "top="}));
+}
+
+TEST(Extract, SelectedPathsOnly) {
+    const Workspace workspace;
+
+    const ToolRun run = workspace.run({"extract", "BUNDLE.000", "data/a.txt"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readFile(workspace.dir / "data/a.txt"), "hello");
+    EXPECT_FALSE(fs::exists(workspace.dir / "b.bin"));
+}
+
+TEST(Extract, KeepsAnExistingFileUnlessToldToOverwrite) {
+    const Workspace workspace;
+    fs::create_directory(workspace.dir / "out");
+    writeFile(workspace.dir / "out/b.bin", "old");
+
+    const ToolRun kept = workspace.run({"extract", "-o", "out", "BUNDLE.000"});
+
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err,
+              "tarnvik-cli: b.bin: out/b.bin exists; skipped (--overwrite replaces it)\n");
+    EXPECT_EQ(diskListing(workspace.dir / "out"),
+              (Lines{"b.bin=old", "data/", "data/a.txt=hello"}));
+
+    const ToolRun replaced = workspace.run({"extract", "-o", "out", "--overwrite", "BUNDLE.000"});
+
+    EXPECT_EQ(replaced.status, 0);
+    EXPECT_EQ(replaced.err, "");
+    EXPECT_EQ(diskListing(workspace.dir / "out"),
+              (Lines{"b.bin=xyz", "data/", "data/a.txt=hello"}));
+}
+
+// The directory of three records ends where the payload begins; "long"
+// reaches past the end after chunks that can be read, "gone" starts past it. Neither may leave a
+// file that looks complete, and the run goes on with the next entry.
+TEST(Extract, AnEntryPastTheEndOfTheArchiveLeavesNoFile) {
+    const Workspace workspace;
+    constexpr std::uint32_t Stored = BundleDirectoryPosition + 3 * BundleRecordSize - 24;
+    const std::string payload(70000, 'p');
+    writeFile(workspace.dir / "BUNDLE.002", bundleImage({{"\\long", 200000, Stored},
+                                                         {"\\gone", 5, Stored + 80000},
+                                                         {"\\good", 3, Stored}}) +
+                                                payload);
+
+    const ToolRun run = workspace.run({"extract", "-o", "out", "BUNDLE.002"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnvik-cli: long: Stream read error; out/long not written\n"
+                       "tarnvik-cli: gone: Stream read error; out/gone not written\n");
+    EXPECT_EQ(diskListing(workspace.dir / "out"), Lines{"good=ppp"});
+}
+
+struct Hostile {
+    std::string title;
+    std::string fileName;
+    std::string image;
+    Lines written; // below DIR
+    std::string err;
+};
+
+void PrintTo(const Hostile& row, std::ostream* out) {
+    *out << row.title;
+}
+
+std::string content(int i) {
+    return "#" + std::to_string(i);
+}
+
+Hostile hostileBundle() {
+    const Lines paths = {"\\..\\..\\evil",
+                         "\\a\\..\\b",
+                         "\\/etc/passwd",
+                         "\\\\x",
+                         "\\a\\",
+                         "\\dup",
+                         "\\dup",
+                         "\\same",
+                         "\\same\\inner",
+                         "\\.\\dot",
+                         std::string("\\nul\0x", 6),
+                         "\\/abs",
+                         "\\%2E%2E"};
+    std::vector<StoredFile> files;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        files.push_back({paths[i], content(static_cast<int>(i))});
+    return {"Bundle",
+            "BUNDLE.000",
+            bundleWithFiles(files),
+            {"%2E%2E/",
+             "%2E%2E/%2E%2E/",
+             "%2E%2E/%2E%2E/evil=#0",
+             "%2E%2E~2=#12",
+             "%2E/",
+             "%2E/dot=#9",
+             "%2Fabs=#11",
+             "%2Fetc%2Fpasswd=#2",
+             "%EMPTY/",
+             "%EMPTY/x=#3",
+             "a/",
+             "a/%2E%2E/",
+             "a/%2E%2E/b=#1",
+             "a/%EMPTY=#4",
+             "dup=#5",
+             "dup~2=#6",
+             "nul%00x=#10",
+             "same=#7",
+             "same~2/",
+             "same~2/inner=#8"},
+            "tarnvik-cli: ../: written as DIR/%2E%2E\n"
+            "tarnvik-cli: ../../: written as DIR/%2E%2E/%2E%2E\n"
+            "tarnvik-cli: a/../: written as DIR/a/%2E%2E\n"
+            "tarnvik-cli: a/: written as DIR/a/%EMPTY\n"
+            "tarnvik-cli: /etc/passwd: written as DIR/%2Fetc%2Fpasswd\n"
+            "tarnvik-cli: /: written as DIR/%EMPTY\n"
+            "tarnvik-cli: dup: written as DIR/dup~2\n"
+            "tarnvik-cli: same/: written as DIR/same~2\n"
+            "tarnvik-cli: ./: written as DIR/%2E\n"
+            "tarnvik-cli: nul\\x00x: written as DIR/nul%00x\n"
+            "tarnvik-cli: /abs: written as DIR/%2Fabs\n"
+            "tarnvik-cli: %2E%2E: written as DIR/%2E%2E~2\n"};
+}
+
+Hostile hostileDataFile() {
+    const std::vector<DataRecord> records = {{"..", 0, 0, 64}, {"x", 8, 2},     {"a\\b", 10, 2},
+                                             {"", 12, 2},      {"/", 14, 2},    {"d", 0, 0, 64},
+                                             {"f", 16, 2},     {"d", 0, 0, 64}, {"f", 18, 2},
+                                             {".", 0, 0, 96},  {"..", 20, 2},   {"..", 22, 2}};
+    std::string payload;
+    for (int i = 0; i < 8; ++i)
+        payload += content(i);
+    return {"DataFile",
+            "X.DAT",
+            dataImage(records, {}, payload),
+            {"%2E%2E/", "%2E%2E/x=#0", "%2E/", "%2E/%2E%2E=#6", "%2E/%2E%2E~2=#7", "%2F=#3",
+             "%EMPTY=#2", "a%5Cb=#1", "d/", "d/f=#4", "d~2/", "d~2/f=#5"},
+            "tarnvik-cli: ../: written as DIR/%2E%2E\n"
+            "tarnvik-cli: a\\b: written as DIR/a%5Cb\n"
+            "tarnvik-cli: : written as DIR/%EMPTY\n"
+            "tarnvik-cli: /: written as DIR/%2F\n"
+            "tarnvik-cli: d/: written as DIR/d~2\n"
+            "tarnvik-cli: ./: written as DIR/%2E\n"
+            "tarnvik-cli: ./..: written as DIR/%2E/%2E%2E\n"
+            "tarnvik-cli: ./..: written as DIR/%2E/%2E%2E~2\n"};
+}
+
+class HostileNames : public testing::TestWithParam<Hostile> {};
+
+// The archive lies in a folder of its own beside DIR, so that anything
+// written outside DIR shows up in the listing of their common folder.
+TEST_P(HostileNames, EveryFileIsWrittenBelowDirAndEveryRenameReported) {
+    const Hostile& row = GetParam();
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in" / row.fileName, row.image);
+
+    const ToolRun run = runTool({"extract", "-o", "DIR", "in/" + row.fileName}, dir.path());
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, row.err);
+    Lines written = row.written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(diskListing(dir / "DIR"), written);
+    EXPECT_EQ(diskListing(dir / "in"), Lines{row.fileName + "=" + row.image});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, HostileNames,
+                         testing::Values(hostileBundle(), hostileDataFile()),
+                         [](const auto& row) { return row.param.title; });
+
+// Links that were in DIR before the run lead outside it: a folder link is
+// not gone through, and a file link is replaced, not written through.
+TEST(HostileFolder, ExistingLinksAreNeverFollowed) {
+    TempDir dir;
+    fs::create_directories(dir / "DIR");
+    fs::create_directories(dir / "outside");
+    writeFile(dir / "outside/target", "keep");
+    fs::create_directory_symlink("../outside", dir / "DIR/link");
+    fs::create_symlink("../outside/target", dir / "DIR/file");
+    writeFile(dir / "BUNDLE.000",
+              bundleWithFiles(
+                  {{"\\link\\x", "1"}, {"\\link\\y", "2"}, {"\\file", "3"}, {"\\target", "4"}}));
+
+    const ToolRun kept = runTool({"extract", "-o", "DIR", "BUNDLE.000"}, dir.path());
+    const ToolRun overwritten =
+        runTool({"extract", "--overwrite", "-o", "DIR", "BUNDLE.000"}, dir.path());
+
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err,
+              "tarnvik-cli: link/: Cannot create folder DIR/link: File exists; 2 files below it "
+              "not written\n"
+              "tarnvik-cli: file: DIR/file exists; skipped (--overwrite replaces it)\n");
+    EXPECT_EQ(overwritten.status, 1);
+    EXPECT_EQ(overwritten.err, "tarnvik-cli: link/: Cannot create folder DIR/link: File exists; 2 "
+                               "files below it not written\n");
+    EXPECT_EQ(diskListing(dir / "outside"), Lines{"target=keep"});
+    EXPECT_EQ(diskListing(dir / "DIR"), (Lines{"file=3", "link -> ../outside", "target=4"}));
+}
+
+TEST(ListOutput, AFailedWriteIsNoSuccess) {
+    TempDir dir;
+    writeFile(dir / "GOOD.DAT", dataFileWithFiles({{"one", "1"}}));
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::ostringstream err;
+
+    const int status = cli::runCli({"list", (dir / "GOOD.DAT").string()}, out, err, false);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "tarnvik-cli: Stream write error\n");
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnvik::cli;
+using Args = std::vector<std::string>;
+
+namespace {
+
+// The parsed command line in one line, so a table row reads at a glance.
+std::string describe(const CommandLine& line) {
+    const char* commands[] = {"help", "version", "list", "extract"};
+    std::string text = commands[static_cast<int>(line.command)];
+    if (line.command != Command::List && line.command != Command::Extract)
+        return text;
+    text += line.kind == ArchiveKind::Bundle ? " bundle" : " data";
+    if (line.json)
+        text += " json";
+    if (line.command == Command::Extract)
+        text += " -o " + line.outputDir;
+    if (line.overwrite)
+        text += " overwrite";
+    text += " [" + line.archive + "]";
+    for (const std::string& path : line.paths)
+        text += " {" + path + "}";
+    return text;
+}
+
+struct Accepted {
+    Args args;
+    std::string parsed;
+};
+
+class AcceptedLine : public testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedLine, ParsesTo) {
+    EXPECT_EQ(describe(parseCommandLine(GetParam().args)), GetParam().parsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AcceptedLine,
+    testing::Values(Accepted{{"--help"}, "help"}, Accepted{{"extract", "x", "--help"}, "help"},
+                    Accepted{{"--version"}, "version"},
+                    Accepted{{"list", "BUNDLE.000"}, "list bundle [BUNDLE.000]"},
+                    Accepted{{"list", "--json", "game/bundle.012"},
+                             "list bundle json [game/bundle.012]"},
+                    Accepted{{"list", "FRONT.DAT"}, "list data [FRONT.DAT]"},
+                    Accepted{{"list", "--kind", "data", "BUNDLE.000"}, "list data [BUNDLE.000]"},
+                    Accepted{{"list", "--kind=bundle", "archive.bin"}, "list bundle [archive.bin]"},
+                    Accepted{{"extract", "x.dat"}, "extract data -o . [x.dat]"},
+                    Accepted{{"extract", "x.dat", "-o", "out", "a/b", "--overwrite", "c"},
+                             "extract data -o out overwrite [x.dat] {a/b} {c}"},
+                    // After "--" every argument is a path, even one that looks like an option.
+                    Accepted{{"extract", "--", "x.dat", "--json", "-o"},
+                             "extract data -o . [x.dat] {--json} {-o}"},
+                    Accepted{{"extract", "x.dat", "-"}, "extract data -o . [x.dat] {-}"}));
+
+struct Refused {
+    Args args;
+    std::string message;
+};
+
+class RefusedLine : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedLine, IsAUsageError) {
+    try {
+        parseCommandLine(GetParam().args);
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedLine,
+    testing::Values(
+        Refused{{}, "no command given"}, Refused{{"show", "x.dat"}, "unknown command 'show'"},
+        Refused{{"list"}, "no ARCHIVE given"},
+        Refused{{"list", "a.dat", "b.dat"}, "list takes one ARCHIVE, not 'b.dat'"},
+        Refused{{"list", "a.dat", "--overwrite"}, "unknown option '--overwrite' for list"},
+        Refused{{"extract", "a.dat", "--json"}, "unknown option '--json' for extract"},
+        Refused{{"extract", "a.dat", "-o"}, "option -o needs a value"},
+        Refused{{"extract", "a.dat", "-o", ""}, "-o needs a folder name"},
+        Refused{{"list", "--kind", "zip", "a.dat"}, "--kind takes bundle or data, not 'zip'"},
+        Refused{{"list", "--version", "a.dat"}, "unknown option '--version' for list"},
+        Refused{{"list", "archive.zip"},
+                "cannot tell the kind of 'archive.zip' from its name; give --kind bundle or "
+                "--kind data"}));
+
+TEST(ArchiveKindFromName, FollowsTheFileName) {
+    const std::vector<std::pair<std::string, std::optional<ArchiveKind>>> rows = {
+        {"BUNDLE.000", ArchiveKind::Bundle},
+        {"/games/rogue/Bundle.123", ArchiveKind::Bundle},
+        {"C:\\GAMES\\bundle.001", ArchiveKind::Bundle},
+        {"BUNDLE.00", std::nullopt},
+        {"BUNDLE.0000", std::nullopt},
+        {"BUNDLE.00A", std::nullopt},
+        {"MYBUNDLE.000", std::nullopt},
+        {"BUNDLE.000/inside", std::nullopt},
+        {"FRONT.DAT", ArchiveKind::Data},
+        {"levels/l01.dat", ArchiveKind::Data},
+        {"x.Dat", ArchiveKind::Data},
+        {"BUNDLE.DAT", ArchiveKind::Data},
+        {"front.dat.bak", std::nullopt},
+        {"datfile", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, kind] : rows)
+        EXPECT_EQ(archiveKindFromName(name), kind) << name;
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "cli/ExtractionPlan.h"
+
+#include "archive/Archive.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnvik;
+using namespace tarnvik::cli;
+using namespace tarnvik::fixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// One line per step, indented two spaces a level: the output name, "/" for a
+// folder, and "*" when the name differs from the archive's.
+Lines describe(const EntryTree& tree, const ExtractionPlan& plan) {
+    Lines lines;
+    for (const ExtractionStep& step : plan.steps)
+        lines.push_back(std::string(2 * (step.depth - 1), ' ') + step.outputName +
+                        (tree.kind(step.node) == ekFolder ? "/" : "") + (step.renamed ? " *" : ""));
+    return lines;
+}
+
+class LoadedBundle {
+public:
+    explicit LoadedBundle(const std::vector<std::string>& paths) {
+        std::vector<BundleRecord> records;
+        for (const std::string& path : paths)
+            records.push_back({path, 1, 0});
+        writeFile(dir / "BUNDLE.000", bundleImage(records));
+        archive.LoadBundle(dir / "BUNDLE.000");
+    }
+
+    TempDir dir;
+    Archive archive;
+};
+
+TEST(ExtractionPlan, GivesEveryHostileNameASafeNameOfItsOwn) {
+    const LoadedBundle bundle({"\\..\\..\\evil", "\\a\\..\\b", "\\/etc/passwd", "\\\\x", "\\a\\",
+                               "\\dup", "\\dup", "\\same", "\\same\\inner", "\\.\\dot",
+                               std::string("\\nul\0x", 6)});
+    const EntryTree& tree = bundle.archive.tree();
+
+    const ExtractionPlan plan = planExtraction(tree, {});
+
+    EXPECT_EQ(describe(tree, plan),
+              (Lines{"%2E%2E/ *", "  %2E%2E/ *", "    evil", "a/", "  %2E%2E/ *", "    b",
+                     "  %EMPTY *", "%2Fetc%2Fpasswd *", "%EMPTY/ *", "  x", "dup", "dup~2 *",
+                     "same", "same~2/ *", "  inner", "%2E/ *", "  dot", "nul%00x *"}));
+    EXPECT_EQ(plan.files, 11u);
+    EXPECT_EQ(plan.bytes, 11u);
+}
+
+struct Selection {
+    std::string title;
+    std::vector<std::string> paths;
+    Lines steps;
+    std::vector<std::string> unmatched;
+};
+
+void PrintTo(const Selection& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class PathSelection : public testing::TestWithParam<Selection> {};
+
+TEST_P(PathSelection, TakesTheNamedEntriesTheirContentsAndTheFoldersOnTheWay) {
+    const LoadedBundle bundle({"\\data\\levels\\l01.dat", "\\data\\levels\\l02.dat",
+                               "\\data\\readme.txt", "\\data\\levels", "\\title.bin", "\\x/y",
+                               "\\x\\y"});
+    const EntryTree& tree = bundle.archive.tree();
+
+    const ExtractionPlan plan = planExtraction(tree, GetParam().paths);
+
+    EXPECT_EQ(describe(tree, plan), GetParam().steps);
+    EXPECT_EQ(plan.unmatchedPaths, GetParam().unmatched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PathSelection,
+    testing::Values(
+        Selection{"NoPathTakesEverything",
+                  {},
+                  {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt",
+                   "  levels~2 *", "title.bin", "x%2Fy *", "x/", "  y"},
+                  {}},
+        // The file named like the folder is named too, and keeps the name
+        // it gets when everything is extracted.
+        Selection{"FolderAndFileOfOneName",
+                  {"data/levels"},
+                  {"data/", "  levels/", "    l01.dat", "    l02.dat", "  levels~2 *"},
+                  {}},
+        Selection{"OneFile", {"data/levels/l02.dat"}, {"data/", "  levels/", "    l02.dat"}, {}},
+        Selection{
+            "OverlappingPathsTakeEachEntryOnce",
+            {"data/levels/l01.dat", "data", "data/readme.txt"},
+            {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt", "  levels~2 *"},
+            {}},
+        Selection{"SlashInANameAndBetweenNames", {"x/y"}, {"x%2Fy *", "x/", "  y"}, {}},
+        Selection{"UnmatchedPathsAreListed",
+                  {"title.bin", "Data", "data/", "nothing/here", ""},
+                  {"title.bin"},
+                  {"Data", "data/", "nothing/here", ""}}),
+    [](const auto& row) { return row.param.title; });
+
+} // namespace

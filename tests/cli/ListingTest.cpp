@@ -1,0 +1,99 @@
+#include "archive/Archive.h"
+#include "cli/JsonListing.h"
+#include "cli/TextListing.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace tarnvik;
+using namespace tarnvik::cli;
+using namespace tarnvik::fixture;
+
+namespace {
+
+// Names with bytes outside ASCII: 80 is the euro sign, 81 one of the five
+// bytes Windows-1252 leaves unassigned, C9 an E with acute accent, E9 (in a
+// Data file, where nothing is coded) an e with acute accent.
+TEST(TextListing, ShowsSizeOffsetAndPathInTreeOrderThenTotals) {
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleImage({{"\\data\\levels\\l01.dat", 5, 0},
+                                               {"\\data\\readme.txt", 1234, 100},
+                                               {"\\title.bin", 4294967295u, 0xFFFFFF00u},
+                                               {"\\music\\\x80\x81\xC9\ttab", 0, 0}}));
+    Archive archive;
+    archive.LoadBundle(dir / "BUNDLE.000");
+    std::ostringstream out;
+
+    writeTextListing(archive.tree(), out);
+
+    EXPECT_EQ(out.str(), "      Size    Offset  Path\n"
+                         "                      data/\n"
+                         "                      data/levels/\n"
+                         "         5  00000018  data/levels/l01.dat\n"
+                         "      1234  0000007C  data/readme.txt\n"
+                         "4294967295  FFFFFF18  title.bin\n"
+                         "                      music/\n"
+                         "         0  00000018  music/\u20AC\\x81\u00C9\\x09tab\n"
+                         "4 files, 3 folders, 4294968534 bytes\n");
+}
+
+TEST(TextListing, OfAnEmptyDirectoryIsTheHeadingAndZeroTotals) {
+    TempDir dir;
+    writeFile(dir / "E.DAT", dataImage({}));
+    Archive archive;
+    archive.LoadDataFile(dir / "E.DAT");
+    std::ostringstream out;
+
+    writeTextListing(archive.tree(), out);
+
+    EXPECT_EQ(out.str(), "      Size    Offset  Path\n0 files, 0 folders, 0 bytes\n");
+}
+
+TEST(JsonListing, IsOneObjectPerNodeInPreOrderWithJsonEscapes) {
+    TempDir dir;
+    writeFile(dir / "X.DAT", dataImage({{"data", 0, 0, 128},
+                                        {"levels", 0, 0, 64},
+                                        {"l01.dat", 24, 5},
+                                        {"q\"uote\\back", 4294967295u, 7},
+                                        {std::string("caf\xE9\n\x01\x9D\x7F\x80", 9), 0, 0}}));
+    Archive archive;
+    archive.LoadDataFile(dir / "X.DAT");
+    std::ostringstream out;
+
+    writeJsonListing(archive.tree(), out);
+
+    EXPECT_EQ(out.str(),
+              "{\"depth\":1,\"name\":\"data\",\"kind\":\"folder\"}\n"
+              "{\"depth\":2,\"name\":\"levels\",\"kind\":\"folder\"}\n"
+              "{\"depth\":3,\"name\":\"l01.dat\",\"kind\":\"file\",\"size\":5,\"offset\":24}\n"
+              "{\"depth\":2,\"name\":\"q\\\"uote\\\\back\",\"kind\":\"file\",\"size\":7,"
+              "\"offset\":4294967295}\n"
+              "{\"depth\":1,\"name\":\"caf\u00E9\\n\\u0001\\u009D\\u007F\u20AC\",\"kind\":\"file\","
+              "\"size\":0,\"offset\":0}\n");
+}
+
+// Folders nested as deep as a Data file's 16-bit subtree lengths allow, with
+// one file at the bottom.
+TEST(JsonListing, GrowsWithTheNodesNotWithTheirDepth) {
+    constexpr std::uint16_t Depth = 2000;
+    std::vector<DataRecord> records;
+    for (std::uint16_t level = 0; level < Depth; ++level)
+        records.push_back({"f", 0, 0, static_cast<std::uint16_t>(32 * (Depth - level + 1))});
+    records.push_back({"bottom", 8, 1});
+    TempDir dir;
+    writeFile(dir / "DEEP.DAT", dataImage(records));
+    Archive archive;
+    ASSERT_TRUE(archive.LoadDataFile(dir / "DEEP.DAT").complete);
+    std::ostringstream out;
+
+    writeJsonListing(archive.tree(), out);
+
+    const std::string text = out.str();
+    EXPECT_LT(text.size(), 50u * (Depth + 1));
+    EXPECT_TRUE(text.ends_with("{\"depth\":2001,\"name\":\"bottom\",\"kind\":\"file\",\"size\":1,"
+                               "\"offset\":8}\n"));
+}
+
+} // namespace
