@@ -14,7 +14,8 @@ RecordReader::RecordReader(const ArchiveFile& file, std::uint64_t position, std:
                            std::uint64_t expectedBytes)
     : file_(file), filePosition_(position), recordSize_(recordSize),
       blockSize_(static_cast<std::size_t>(std::clamp<std::uint64_t>(
-          expectedBytes, recordSize, MaxBlockSize / recordSize * recordSize))),
+          std::min(expectedBytes, file.size() > position ? file.size() - position : 0), recordSize,
+          MaxBlockSize / recordSize * recordSize))),
       block_(new unsigned char[blockSize_]) {}
 
 const unsigned char* RecordReader::next() {

@@ -12,7 +12,9 @@ class ArchiveFile;
 // reading for good.
 class RecordReader {
 public:
-    // `expectedBytes` sizes the block, so a small directory costs a small one.
+    // The block is no larger than `expectedBytes` nor than what the file holds
+    // past `position`, so a small directory costs a small block, and so does a
+    // header claiming a huge one in a small file.
     RecordReader(const ArchiveFile& file, std::uint64_t position, std::size_t recordSize,
                  std::uint64_t expectedBytes);
 
