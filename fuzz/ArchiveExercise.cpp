@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tarnvik::fuzz {
@@ -57,15 +58,26 @@ const fs::path& scratchFolder() {
     return scratch.path();
 }
 
+// Plain system calls rather than streams: the fuzzers call these for every
+// input, and a stream's buffers cost more than the load being tested.
 void writeBytes(const fs::path& path, const std::uint8_t* bytes, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    require(static_cast<bool>(out), "cannot write the scratch archive");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    require(fd >= 0, "cannot create the scratch archive");
+    const bool written = ::write(fd, bytes, size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    require(written, "cannot write the scratch archive");
 }
 
 std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    require(fd >= 0, "an extracted file is missing");
+    struct stat status {};
+    require(::fstat(fd, &status) == 0, "cannot look at an extracted file");
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    const bool read = ::read(fd, bytes.data(), bytes.size()) == status.st_size;
+    ::close(fd);
+    require(read, "cannot read an extracted file");
+    return bytes;
 }
 
 // Visits every node once, checking that parent, row and child agree, that
