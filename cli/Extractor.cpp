@@ -18,12 +18,22 @@ namespace tarnvik::cli {
 
 namespace {
 
-constexpr std::string_view PartialTemplate = "/.tarnvik-partial-XXXXXX";
-
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+// Makes a new empty file in `folder` for an entry to be written into, under a
+// name that tells what it is should the run be cut short; `counter` keeps the
+// names of one run apart. Returns its path, or an empty one with errno set.
+std::string createPartialFile(std::string_view folder, unsigned& counter) {
+    const std::string prefix =
+        std::string(folder) + "/.tarnvik-partial-" + std::to_string(::getpid()) + '-';
+    for (;;) {
+        std::string path = prefix + std::to_string(counter++);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
 }
 
 // Makes a folder, or takes one that is there: a real folder, not a link.
@@ -62,7 +72,7 @@ public:
     Extraction(const Archive& archive, const ExtractionPlan& plan, const std::string& outputDir,
                bool overwrite, Progress& progress)
         : archive_(archive), plan_(plan), overwrite_(overwrite), progress_(progress),
-          fileMode_(0666 & ~currentUmask()),
+
           outputPath_(outputDir), outputLength_{outputDir.size()}, shownLength_{0} {}
 
     ExtractionOutcome run() {
@@ -147,14 +157,12 @@ private:
             skipExisting(location);
             return;
         }
-        std::string partial = outputPath_.substr(0, folderLength_) + std::string(PartialTemplate);
-        const int fd = ::mkstemp(partial.data());
-        if (fd < 0) {
+        const std::string partial = createPartialFile(
+            std::string_view(outputPath_).substr(0, folderLength_), partialCounter_);
+        if (partial.empty()) {
             fail(location, "Cannot create file " + shownOutput() + ": " + std::strerror(errno));
             return;
         }
-        ::fchmod(fd, fileMode_);
-        ::close(fd);
         try {
             archive_.ExtractEntry(location, partial);
         } catch (const ArchiveError& error) {
@@ -197,7 +205,6 @@ private:
     const ExtractionPlan& plan_;
     bool overwrite_;
     Progress& progress_;
-    mode_t fileMode_;
     // The current step's output path and shown archive path; the path of the
     // folder at each depth is a prefix of each, as long as the vectors say.
     std::string outputPath_;
@@ -206,6 +213,7 @@ private:
     std::string shownPath_;
     std::vector<std::size_t> shownLength_;
     ExtractionOutcome outcome_;
+    unsigned partialCounter_ = 0;
     std::uint64_t filesDone_ = 0;
     std::uint64_t bytesDone_ = 0;
 };

@@ -1,32 +1,46 @@
 #include "JsonListing.h"
 
 #include "NameText.h"
+#include "OutputBuffer.h"
 #include "PreOrder.h"
 
+#include <charconv>
 #include <string>
 
 namespace tarnvik::cli {
 
+namespace {
+
+void appendNumber(std::string& out, std::uint64_t value) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
 void writeJsonListing(const EntryTree& tree, std::ostream& out) {
-    std::string line;
+    OutputBuffer buffer(out);
+    std::string& text = buffer.text();
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        line = "{\"depth\":";
-        line += std::to_string(depth);
-        line += ",\"name\":\"";
-        appendJsonName(line, tree.text(id));
+        text += "{\"depth\":";
+        appendNumber(text, depth);
+        text += ",\"name\":\"";
+        appendJsonName(text, tree.text(id));
         const TEntryLocation* location = tree.location(id);
         if (location) {
-            line += "\",\"kind\":\"file\",\"size\":";
-            line += std::to_string(location->Size);
-            line += ",\"offset\":";
-            line += std::to_string(location->Offset);
-            line += "}\n";
+            text += "\",\"kind\":\"file\",\"size\":";
+            appendNumber(text, location->Size);
+            text += ",\"offset\":";
+            appendNumber(text, location->Offset);
+            text += "}\n";
         } else {
-            line += "\",\"kind\":\"folder\"}\n";
+            text += "\",\"kind\":\"folder\"}\n";
         }
-        out << line;
+        buffer.lineDone();
         return location == nullptr;
     });
+    buffer.flush();
 }
 
 } // namespace tarnvik::cli

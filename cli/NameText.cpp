@@ -30,10 +30,21 @@ void appendHex(std::string& out, unsigned char value) {
     out += HexDigits[value & 0xF];
 }
 
+// Most names are printable ASCII, which every form shows as it is.
+bool isPrintableAscii(std::string_view name) {
+    for (const char c : name)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void appendShownName(std::string& out, std::string_view archiveName) {
-    appendShownText(out, windows1252ToUtf8(archiveName));
+    if (isPrintableAscii(archiveName))
+        out += archiveName;
+    else
+        appendShownText(out, windows1252ToUtf8(archiveName));
 }
 
 void appendShownText(std::string& out, std::string_view utf8) {
@@ -47,6 +58,11 @@ void appendShownText(std::string& out, std::string_view utf8) {
 
 void appendJsonName(std::string& out, std::string_view archiveName) {
     const auto special = [](unsigned char byte) { return byte == '"' || byte == '\\'; };
+    if (isPrintableAscii(archiveName) &&
+        archiveName.find_first_of("\"\\") == std::string_view::npos) {
+        out += archiveName;
+        return;
+    }
     appendEscaped(out, windows1252ToUtf8(archiveName), special,
                   [](std::string& text, unsigned char c) {
                       switch (c) {

@@ -29,11 +29,14 @@ std::string percentEncoded(std::string_view name) {
 // "l01.dat" becomes "l01~2.dat"; a name whose only dot leads it, or that has
 // none, gets the suffix at its end.
 std::string withSuffix(const std::string& name, unsigned suffix) {
-    const std::string tag = "~" + std::to_string(suffix);
-    const auto dot = name.rfind('.');
+    auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0)
-        return name + tag;
-    return name.substr(0, dot) + tag + name.substr(dot);
+        dot = name.size();
+    std::string result = name.substr(0, dot);
+    result += '~';
+    result += std::to_string(suffix);
+    result.append(name, dot);
+    return result;
 }
 
 } // namespace

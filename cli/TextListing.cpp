@@ -1,9 +1,9 @@
 #include "TextListing.h"
 
 #include "NameText.h"
+#include "OutputBuffer.h"
 #include "PreOrder.h"
 
-#include <cstdio>
 #include <string>
 
 namespace tarnvik::cli {
@@ -13,6 +13,25 @@ namespace {
 constexpr std::string_view Heading = "      Size    Offset  Path\n";
 constexpr std::string_view NoLocation = "                      ";
 
+// "  size  OFFSET  ": the size right-aligned in ten columns, the offset as
+// eight upper-case hexadecimal digits.
+void appendLocation(std::string& out, const TEntryLocation& location) {
+    char columns[22];
+    std::uint32_t size = location.Size;
+    int i = 9;
+    do {
+        columns[i--] = static_cast<char>('0' + size % 10);
+        size /= 10;
+    } while (size != 0);
+    while (i >= 0)
+        columns[i--] = ' ';
+    columns[10] = columns[11] = ' ';
+    for (int digit = 0; digit < 8; ++digit)
+        columns[12 + digit] = "0123456789ABCDEF"[location.Offset >> (28 - 4 * digit) & 0xF];
+    columns[20] = columns[21] = ' ';
+    out.append(columns, sizeof columns);
+}
+
 std::string counted(std::uint64_t count, std::string_view noun) {
     return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
 }
@@ -20,40 +39,38 @@ std::string counted(std::uint64_t count, std::string_view noun) {
 } // namespace
 
 void writeTextListing(const EntryTree& tree, std::ostream& out) {
-    out << Heading;
+    OutputBuffer buffer(out);
+    std::string& text = buffer.text();
+    text += Heading;
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
     std::uint64_t bytes = 0;
     // The path of the folder at each depth is a prefix of `path`.
     std::string path;
     std::vector<std::size_t> folderPathLength{0};
-    std::string line;
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
         path.resize(folderPathLength[depth - 1]);
         appendShownName(path, tree.text(id));
-        line.clear();
         const TEntryLocation* location = tree.location(id);
         if (location) {
-            char columns[32];
-            std::snprintf(columns, sizeof columns, "%10u  %08X  ", unsigned{location->Size},
-                          unsigned{location->Offset});
-            line += columns;
+            appendLocation(text, *location);
             ++files;
             bytes += location->Size;
         } else {
             path += '/';
             folderPathLength.resize(depth + 1);
             folderPathLength[depth] = path.size();
-            line += NoLocation;
+            text += NoLocation;
             ++folders;
         }
-        line += path;
-        line += '\n';
-        out << line;
+        text += path;
+        text += '\n';
+        buffer.lineDone();
         return location == nullptr;
     });
-    out << counted(files, "file") << ", " << counted(folders, "folder") << ", "
-        << counted(bytes, "byte") << '\n';
+    text += counted(files, "file") + ", " + counted(folders, "folder") + ", " +
+            counted(bytes, "byte") + '\n';
+    buffer.flush();
 }
 
 } // namespace tarnvik::cli
