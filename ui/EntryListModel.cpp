@@ -1,0 +1,180 @@
+#include "EntryListModel.h"
+
+#include "EntryPictures.h"
+#include "EntryText.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+
+namespace tarnvik::ui {
+
+namespace {
+
+std::int32_t compareUnsigned(std::uint32_t a, std::uint32_t b, std::int32_t factor) {
+    const std::int32_t sign = b < a ? 1 : (b > a ? -1 : 0);
+    return sign * factor;
+}
+
+std::uint32_t sizeOf(const TEntryLocation* location) {
+    return location ? location->Size : 0;
+}
+
+std::uint32_t offsetOf(const TEntryLocation* location) {
+    return location ? location->Offset : 0;
+}
+
+} // namespace
+
+std::int32_t CompareBySize(const TEntryLocation* item1, const TEntryLocation* item2,
+                           std::int32_t factor) {
+    return compareUnsigned(sizeOf(item1), sizeOf(item2), factor);
+}
+
+std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* item2,
+                             std::int32_t factor) {
+    return compareUnsigned(offsetOf(item1), offsetOf(item2), factor);
+}
+
+EntryListModel::EntryListModel(const EntryTree& tree, QObject* parent)
+    : QAbstractTableModel(parent), tree_(tree) {}
+
+void EntryListModel::showChildren(NodeId parent) {
+    beginResetModel();
+    const auto children = tree_.children(parent);
+    rows_.assign(children.begin(), children.end());
+    endResetModel();
+}
+
+void EntryListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+QString EntryListModel::caption(int row) const {
+    return displayName(tree_.text(node(row)));
+}
+
+void EntryListModel::sortRows(EntrySortOrder order) {
+    applyPermutation(sortedPermutation(order));
+}
+
+// The old row numbers in their new order.
+std::vector<std::uint32_t> EntryListModel::sortedPermutation(EntrySortOrder order) const {
+    std::vector<std::uint32_t> permutation(rows_.size());
+    std::iota(permutation.begin(), permutation.end(), 0U);
+    const auto byLocation = [&](auto compare) {
+        std::vector<const TEntryLocation*> locations(rows_.size());
+        std::transform(rows_.begin(), rows_.end(), locations.begin(),
+                       [&](NodeId id) { return tree_.location(id); });
+        std::stable_sort(permutation.begin(), permutation.end(), [&](auto a, auto b) {
+            return compare(locations[a], locations[b], 1) < 0;
+        });
+    };
+    switch (order) {
+    case EntrySortOrder::ByName: {
+        // Sort keys make each comparison a byte compare; collating the
+        // names pair by pair would cost far more.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rows_.size());
+        for (const NodeId id : rows_)
+            keys.push_back(collator.sortKey(displayName(tree_.text(id))));
+        std::stable_sort(permutation.begin(), permutation.end(),
+                         [&](auto a, auto b) { return keys[a].compare(keys[b]) < 0; });
+        break;
+    }
+    case EntrySortOrder::BySize:
+        byLocation(CompareBySize);
+        break;
+    case EntrySortOrder::ByOffset:
+        byLocation(CompareByOffset);
+        break;
+    }
+    return permutation;
+}
+
+void EntryListModel::applyPermutation(const std::vector<std::uint32_t>& permutation) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<NodeId> sorted(rows_.size());
+    std::vector<int> newRow(rows_.size());
+    for (std::size_t position = 0; position < permutation.size(); ++position) {
+        sorted[position] = rows_[permutation[position]];
+        newRow[permutation[position]] = static_cast<int>(position);
+    }
+    rows_ = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.push_back(createIndex(newRow[static_cast<std::size_t>(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int EntryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int EntryListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const TEntryLocation* const where = location(row);
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case NameColumn:
+            return caption(row);
+        case SizeColumn:
+            return where ? sizeText(where->Size) : QVariant();
+        case OffsetColumn:
+            return where ? offsetText(where->Offset) : QVariant();
+        }
+        return {};
+    case Qt::DecorationRole:
+        return index.column() == NameColumn ? QVariant(entryPicture(kind(row))) : QVariant();
+    case Qt::TextAlignmentRole:
+        return headerData(index.column(), Qt::Horizontal, role);
+    default:
+        return {};
+    }
+}
+
+QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(Qt::AlignVCenter |
+                                (section == NameColumn ? Qt::AlignLeft : Qt::AlignRight));
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Name");
+    case SizeColumn:
+        return QStringLiteral("Size");
+    case OffsetColumn:
+        return QStringLiteral("Offset");
+    }
+    return {};
+}
+
+// Folder rows are never selectable; only file rows can be saved.
+Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (kind(index.row()) == ekFile)
+        flags |= Qt::ItemIsSelectable;
+    return flags;
+}
+
+} // namespace tarnvik::ui

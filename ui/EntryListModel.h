@@ -1,0 +1,59 @@
+#pragma once
+
+#include "archive/EntryTree.h"
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <vector>
+
+namespace tarnvik::ui {
+
+// The orders the list sorts by; the values are the tags of the View menu's
+// sort items.
+enum class EntrySortOrder { ByName = 1, BySize = 2, ByOffset = 3 };
+
+// Unsigned comparisons of two rows' locations, a folder (no location)
+// counting as 0: the sign of item1 - item2, times `factor`.
+std::int32_t CompareBySize(const TEntryLocation* item1, const TEntryLocation* item2,
+                           std::int32_t factor);
+std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* item2,
+                             std::int32_t factor);
+
+// The children of one node as rows "Name", "Size", "Offset". A row is the
+// child's NodeId: its text and location are read from the tree itself, never
+// copied. Sorting reorders the rows that are there.
+class EntryListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn, SizeColumn, OffsetColumn, ColumnCount };
+
+    // The tree must outlive the model, and the list must be cleared before
+    // the tree's content is replaced.
+    explicit EntryListModel(const EntryTree& tree, QObject* parent = nullptr);
+
+    void showChildren(NodeId parent);
+    void clear();
+    void sortRows(EntrySortOrder order);
+
+    NodeId node(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    TEntryKind kind(int row) const { return tree_.kind(node(row)); }
+    const TEntryLocation* location(int row) const { return tree_.location(node(row)); }
+    QString caption(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<std::uint32_t> sortedPermutation(EntrySortOrder order) const;
+    void applyPermutation(const std::vector<std::uint32_t>& permutation);
+
+    const EntryTree& tree_;
+    std::vector<NodeId> rows_;
+};
+
+} // namespace tarnvik::ui

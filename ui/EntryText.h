@@ -1,0 +1,19 @@
+#pragma once
+
+#include "archive/EntryTree.h"
+
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+// How names and numbers of entries read on screen.
+namespace tarnvik::ui {
+
+// An archive name as Windows-1252 text, every byte its own character.
+QString displayName(std::string_view bytes);
+// A size in decimal, without grouping.
+QString sizeText(std::uint32_t size);
+// An offset as exactly eight upper-case hexadecimal digits.
+QString offsetText(std::uint32_t offset);
+
+} // namespace tarnvik::ui

@@ -1,0 +1,79 @@
+#include "EntryTreeModel.h"
+
+#include "EntryPictures.h"
+#include "EntryText.h"
+
+namespace tarnvik::ui {
+
+EntryTreeModel::EntryTreeModel(const EntryTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree) {}
+
+void EntryTreeModel::beginReplace() {
+    beginResetModel();
+}
+
+void EntryTreeModel::endReplace() {
+    endResetModel();
+}
+
+NodeId EntryTreeModel::node(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<NodeId>(index.internalId()) : NoNode;
+}
+
+QModelIndex EntryTreeModel::rootIndex() const {
+    return index(0, 0);
+}
+
+QModelIndex EntryTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent))
+        return {};
+    const NodeId id = parent.isValid() ? tree_.child(node(parent), static_cast<std::uint32_t>(row))
+                                       : tree_.root();
+    return createIndex(row, column, static_cast<quintptr>(id));
+}
+
+QModelIndex EntryTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return {};
+    const NodeId up = tree_.parent(node(child));
+    if (up == NoNode)
+        return {};
+    return createIndex(static_cast<int>(tree_.row(up)), 0, static_cast<quintptr>(up));
+}
+
+int EntryTreeModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return tree_.empty() ? 0 : 1;
+    if (parent.column() != 0)
+        return 0;
+    return static_cast<int>(tree_.childCount(node(parent)));
+}
+
+int EntryTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant EntryTreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const NodeId id = node(index);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayName(tree_.text(id));
+    case Qt::DecorationRole:
+        return entryPicture(tree_.kind(id));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags EntryTreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (tree_.kind(node(index)) == ekFile)
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
+} // namespace tarnvik::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "archive/EntryTree.h"
+
+#include <QAbstractItemModel>
+
+namespace tarnvik::ui {
+
+// The entry tree as a one-column Qt model. An index's internal id is its
+// NodeId, so parent() and row() are look-ups, not searches.
+class EntryTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    // The tree must outlive the model. Whoever replaces the tree's content
+    // brackets that with beginReplace() and endReplace().
+    explicit EntryTreeModel(const EntryTree& tree, QObject* parent = nullptr);
+
+    void beginReplace();
+    void endReplace();
+
+    NodeId node(const QModelIndex& index) const;
+    QModelIndex rootIndex() const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const EntryTree& tree_;
+};
+
+} // namespace tarnvik::ui
