@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tarnvik::ui {
+
+// What the open dialog starts with. `filter` is "description|pattern|..."
+// and `filterIndex` counts its entries from 1.
+struct OpenDialogSettings {
+    QString filter;
+    int filterIndex = 1;
+    QString initialFolder;
+};
+
+struct OpenChoice {
+    QString path;
+    // The filter left selected when the dialog closed, from 1.
+    int filterIndex = 1;
+};
+
+enum class ReplaceAnswer { Replace, ReplaceAll, Skip, Cancel };
+
+// Progress of a long extraction, with a way for the user to stop it.
+class ExtractionProgress {
+public:
+    virtual ~ExtractionProgress() = default;
+    virtual void advance(int filesDone, quint64 bytesDone) = 0;
+    virtual bool canceled() const = 0;
+};
+
+// Every dialog and message box the main window shows. Tests hand the window
+// one that answers from a script, so no modal dialog ever opens there.
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+
+    virtual std::optional<OpenChoice> openArchive(QWidget* parent,
+                                                  const OpenDialogSettings& settings) = 0;
+    // The full path the user confirmed, after asking before replacing it.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) = 0;
+    // Asked before an extraction replaces a file the user did not name.
+    virtual ReplaceAnswer askReplace(QWidget* parent, const QString& path) = 0;
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    virtual void showWarning(QWidget* parent, const QString& text) = 0;
+    virtual std::unique_ptr<ExtractionProgress> beginProgress(QWidget* parent, int files,
+                                                              quint64 bytes) = 0;
+};
+
+} // namespace tarnvik::ui

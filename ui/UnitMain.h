@@ -1,0 +1,129 @@
+#pragma once
+
+#include "DialogProvider.h"
+#include "archive/Archive.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QItemSelection;
+class QItemSelectionModel;
+class QLabel;
+class QListView;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTreeView;
+
+namespace tarnvik::ui {
+
+class EntryListModel;
+class EntryTreeModel;
+
+// Where the logo's top-left corner goes in a client area: centred, 12 pixels
+// above centre, each half rounded toward zero (a window narrower than the
+// logo gives a negative left edge).
+QPoint logoTopLeft(QSize client, QSize logo);
+
+// The program's one window: a tree of the open archive's entries on the left,
+// the selected folder's entries on the right, a status bar below, and a logo
+// screen in their place at start and after Help > About....
+class TFormMain : public QMainWindow, private BusyNotifier {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(DialogProvider& dialogs, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    QWidget* clientArea() const { return client_; }
+    QTreeView* treeView() const { return TreeView; }
+    QTreeView* reportView() const { return reportView_; }
+    QListView* listStyleView() const { return listStyleView_; }
+    QStackedWidget* panelRight() const { return PanelRight; }
+    QItemSelectionModel* listSelection() const { return listSelection_; }
+    EntryTreeModel* treeModel() const { return treeModel_; }
+    EntryListModel* listModel() const { return listModel_; }
+    QString statusText(int panel) const;
+    const OpenDialogSettings& openDialogSettings() const { return OpenDlg; }
+    const QString& homePageAddress() const { return HomePageAddress; }
+    const Archive& archive() const { return archive_; }
+    bool logoScreenShown() const;
+    int busyDepth() const { return busyDepth_; }
+
+public slots:
+    void miOpen1Click();
+    void miSaveAs1Click();
+    void miExit1Click();
+    void miHomePage1Click();
+    void miAbout1Click();
+    void miSortByClick(int tag);
+    void miViewStyleClick(QAction* sender);
+    void ListViewColumnClick(int column);
+    void TreeViewChange(const QModelIndex& node);
+    void FormClick();
+    void FormKeyPress();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class BusyScope;
+
+    void FormCreate();
+    void InitSettings();
+    void FormClose();
+    void FormPaint();
+    void BeginBusy();
+    void EndBusy();
+    void beginBusy() override { BeginBusy(); }
+    void endBusy() override { EndBusy(); }
+
+    void createControls();
+    void createMenu();
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0);
+    void connectListViews();
+    void setPanesVisible(bool visible);
+
+    std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
+    void warnIfIncomplete(const QString& path, const LoadResult& result);
+    void fillList(NodeId node);
+    void ListViewChange(const QModelIndex& item);
+    void listSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    std::vector<int> selectedListRows() const;
+    void saveRows(const std::vector<int>& rows, const QString& firstPath);
+    ReplaceAnswer confirmBeside(const QString& caption, const QString& path, bool& replaceAll);
+
+    template <class Handler> void reportErrors(Handler&& handler);
+
+    DialogProvider& dialogs_;
+    Archive archive_;
+    EntryTreeModel* treeModel_;
+    EntryListModel* listModel_;
+
+    QWidget* client_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTreeView* TreeView = nullptr;
+    QStackedWidget* PanelRight = nullptr;
+    QTreeView* reportView_ = nullptr;
+    QListView* listStyleView_ = nullptr;
+    QItemSelectionModel* listSelection_ = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    std::array<QLabel*, 3> statusPanels_{};
+    QPixmap ImgLogo;
+
+    QAction* miSaveAs1 = nullptr;
+    QActionGroup* viewStyles_ = nullptr;
+
+    OpenDialogSettings OpenDlg;
+    QString HomePageAddress;
+    int busyDepth_ = 0;
+};
+
+} // namespace tarnvik::ui
