@@ -1,0 +1,62 @@
+#include "FakeDialogs.h"
+
+#include <QTest>
+
+namespace tarnvik::ui::test {
+
+namespace {
+
+class FakeProgress : public ExtractionProgress {
+public:
+    explicit FakeProgress(FakeDialogs& dialogs) : dialogs_(dialogs) {}
+
+    void advance(int filesDone, quint64 bytesDone) override {
+        dialogs_.progressSteps.emplace_back(filesDone, bytesDone);
+        canceled_ = filesDone == dialogs_.cancelAfterFiles;
+    }
+    bool canceled() const override { return canceled_; }
+
+private:
+    FakeDialogs& dialogs_;
+    bool canceled_ = false;
+};
+
+} // namespace
+
+std::optional<OpenChoice> FakeDialogs::openArchive(QWidget*, const OpenDialogSettings& settings) {
+    openCalls.push_back(settings);
+    if (openAnswers.empty()) {
+        QTest::qFail("an open dialog nobody expected", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    const std::optional<OpenAnswer> answer = openAnswers.front();
+    openAnswers.pop_front();
+    if (!answer)
+        return std::nullopt;
+    return OpenChoice{answer->path,
+                      answer->filterIndex ? answer->filterIndex : settings.filterIndex};
+}
+
+std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& proposedName) {
+    proposedNames.push_back(proposedName);
+    return saveAnswer;
+}
+
+ReplaceAnswer FakeDialogs::askReplace(QWidget*, const QString& path) {
+    replaceQuestions.push_back(path);
+    if (replaceAnswers.empty()) {
+        QTest::qFail("a replace question nobody expected", __FILE__, __LINE__);
+        return ReplaceAnswer::Cancel;
+    }
+    const ReplaceAnswer answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return answer;
+}
+
+std::unique_ptr<ExtractionProgress> FakeDialogs::beginProgress(QWidget*, int files, quint64 bytes) {
+    progressFiles = files;
+    progressBytes = bytes;
+    return std::make_unique<FakeProgress>(*this);
+}
+
+} // namespace tarnvik::ui::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DialogProvider.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace tarnvik::ui::test {
+
+// Answers every dialog from a script and records what the window asked, so
+// that no modal dialog ever opens in a test.
+class FakeDialogs : public DialogProvider {
+public:
+    // The path to choose in the next open dialog, and the filter index the
+    // user leaves selected; 0 leaves the one the dialog started with.
+    struct OpenAnswer {
+        QString path;
+        int filterIndex = 0;
+    };
+
+    std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings& settings) override;
+    std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override;
+    ReplaceAnswer askReplace(QWidget*, const QString& path) override;
+    void showError(QWidget*, const QString& text) override { errors.push_back(text); }
+    void showWarning(QWidget*, const QString& text) override { warnings.push_back(text); }
+    std::unique_ptr<ExtractionProgress> beginProgress(QWidget*, int files, quint64 bytes) override;
+
+    std::deque<std::optional<OpenAnswer>> openAnswers;
+    std::vector<OpenDialogSettings> openCalls;
+    // Empty: the save dialog is cancelled.
+    std::optional<QString> saveAnswer;
+    QStringList proposedNames;
+    std::deque<ReplaceAnswer> replaceAnswers;
+    QStringList replaceQuestions;
+    QStringList errors;
+    QStringList warnings;
+    // The user presses Cancel in the progress once this many files are done.
+    int cancelAfterFiles = -1;
+    std::vector<std::pair<int, quint64>> progressSteps;
+    int progressFiles = 0;
+    quint64 progressBytes = 0;
+};
+
+} // namespace tarnvik::ui::test

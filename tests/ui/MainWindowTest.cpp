@@ -1,0 +1,448 @@
+#include "EntryListModel.h"
+#include "EntryTreeModel.h"
+#include "WindowFixture.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+#include "fixture/TreeListing.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeView>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A Data file: a.bin and zero at the top, then data/ holding three files
+// and two folders, one of which holds a file of its own.
+std::string nestedDataFile() {
+    return dataImage({{"a.bin", 1024, 7},
+                      {"zero", 0, 0},
+                      {"data", 0, 0, 7 * 32},
+                      {"one", 16, 1},
+                      {"sub", 0, 0, 2 * 32},
+                      {"deep", 5, 6},
+                      {"two", 4294967295u, 4294967295u},
+                      {"empty", 0, 0, 32},
+                      {"three", 48, 3}});
+}
+
+std::string smallBundle() {
+    return bundleWithFiles({{"\\data\\a.bin", "abc"}, {"\\top.bin", "xy"}});
+}
+
+std::string smallDataFile() {
+    return dataFileWithFiles({{"f", "four"}});
+}
+
+QStringList menuItems(const TFormMain& form, const char* menuName) {
+    QStringList names;
+    for (const QAction* item : form.findChild<QMenu*>(QLatin1String(menuName))->actions())
+        names.push_back(item->objectName());
+    return names;
+}
+
+QString alignments(const QAbstractItemModel& model) {
+    QStringList sides;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const auto alignment =
+            Qt::Alignment(model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        sides.push_back(alignment & Qt::AlignRight ? QStringLiteral("right")
+                                                   : QStringLiteral("left"));
+    }
+    return sides.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutAtStart() {
+        WindowFixture window;
+        const TFormMain& form = window.form;
+        QStringList panels;
+        QStringList widths;
+        for (const QLabel* panel :
+             form.findChild<QStatusBar*>(QStringLiteral("StatusBar"))->findChildren<QLabel*>()) {
+            panels.push_back(panel->text());
+            widths.push_back(QString::number(panel->width()));
+        }
+        const QAbstractItemModel& list = *form.listModel();
+        QStringList columns;
+        for (int column = 0; column < list.columnCount(); ++column)
+            columns.push_back(list.headerData(column, Qt::Horizontal).toString());
+
+        const QStringList facts = {
+            "caption=" + form.windowTitle(),
+            "application title=" + QGuiApplication::applicationDisplayName(),
+            QStringLiteral("client=%1x%2")
+                .arg(form.clientArea()->width())
+                .arg(form.clientArea()->height()),
+            "tree width=" + QString::number(form.treeView()->width()),
+            "tree indent=" + QString::number(form.treeView()->indentation()),
+            "tree root decorated=" + QString::number(form.treeView()->rootIsDecorated()),
+            "splitter grip=" +
+                QString::number(
+                    form.findChild<QSplitter*>(QStringLiteral("Splitter"))->handleWidth()),
+            "status panels=" + panels.join(QLatin1Char('|')),
+            "status widths=" + widths.join(QLatin1Char(',')),
+            "list columns=" + columns.join(QLatin1Char(',')),
+            "list alignments=" + alignments(list),
+            "list style report=" +
+                QString::number(form.panelRight()->currentWidget() == form.reportView()),
+            "open filter=" + form.openDialogSettings().filter,
+            "open filter index=" + QString::number(form.openDialogSettings().filterIndex),
+            "home page=" + form.homePageAddress(),
+            "File=" + menuItems(form, "miFile1").join(QLatin1Char(' ')),
+            "View=" + menuItems(form, "miView1").join(QLatin1Char(' ')),
+            "Help=" + menuItems(form, "miHelp1").join(QLatin1Char(' ')),
+        };
+        const QStringList expected = {
+            "caption=Tarnvik 1.0",
+            "application title=Tarnvik 1.0",
+            "client=392x254",
+            "tree width=202",
+            "tree indent=19",
+            "tree root decorated=0",
+            "splitter grip=2",
+            "status panels=Name|Size|",
+            "status widths=123,123,123",
+            "list columns=Name,Size,Offset",
+            "list alignments=left,right,right",
+            "list style report=1",
+            "open filter=Bundle file (Bundle.00?)|BUNDLE.00?|Data file (*.dat)|*.DAT|Any file "
+            "(*.*)|*.*",
+            "open filter index=1",
+            "home page=http://tarnvik.example.org/",
+            "File=miOpen1 miSave1 miSaveAs1 miN1 miExit1",
+            "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1",
+            "Help=miHomePage1 miN3 miAbout1",
+        };
+        QCOMPARE(facts, expected);
+    }
+
+    void menuItem_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("miFile1") << "&File" << 0 << true << false << false;
+        QTest::newRow("miOpen1") << "&Open..." << 0 << true << false << false;
+        QTest::newRow("miSave1") << "&Save" << 0 << false << false << false;
+        QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false;
+        QTest::newRow("miExit1") << "E&xit" << 0 << true << false << false;
+        QTest::newRow("miView1") << "&View" << 0 << true << false << false;
+        QTest::newRow("miList1") << "&List" << 1 << true << true << false;
+        QTest::newRow("miDetails1") << "&Details" << 2 << true << true << true;
+        QTest::newRow("mibyName1") << "by &Name" << 1 << true << false << false;
+        QTest::newRow("mibySize1") << "by &Size" << 2 << true << false << false;
+        QTest::newRow("mibyOffset1") << "by &Offset" << 3 << true << false << false;
+        QTest::newRow("miHelp1") << "&Help" << 0 << true << false << false;
+        QTest::newRow("miHomePage1") << "Home &Page" << 0 << true << false << false;
+        QTest::newRow("miAbout1") << "&About..." << 0 << true << false << false;
+    }
+
+    void menuItem() {
+        QFETCH(QString, caption);
+        QFETCH(int, tag);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checkable);
+        QFETCH(bool, checked);
+        WindowFixture window;
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        const auto* menu = window.form.findChild<QMenu*>(name);
+        const QAction* item = menu ? menu->menuAction() : window.form.findChild<QAction*>(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->data().toInt(), tag);
+        QCOMPARE(item->isEnabled(), enabled);
+        QCOMPARE(item->isCheckable(), checkable);
+        QCOMPARE(item->isChecked(), checked);
+        QVERIFY(item->shortcut().isEmpty());
+    }
+
+    void separators() {
+        WindowFixture window;
+        for (const char* name : {"miN1", "miN2", "miN3"}) {
+            const QAction* item = window.form.findChild<QAction*>(QLatin1String(name));
+            QVERIFY2(item && item->isSeparator(), name);
+        }
+    }
+
+    void filterIndexDecidesReader_data() {
+        QTest::addColumn<bool>("bundleBytes");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<Lines>("tree");
+        const Lines bundleTree = {"BUNDLE.000/", "  data/", "    a.bin 3@66090",
+                                  "  top.bin 2@66093"};
+        QTest::newRow("1 reads a Bundle") << true << "BUNDLE.000" << 1 << bundleTree;
+        QTest::newRow("1 reads a Bundle whatever its name")
+            << true << "X.DAT" << 1
+            << Lines{"X.DAT/", "  data/", "    a.bin 3@66090", "  top.bin 2@66093"};
+        QTest::newRow("2 reads a Data file") << false << "X.DAT" << 2 << Lines{"X.DAT/", "  f 4@8"};
+        QTest::newRow("2 reads a Data file whatever its name")
+            << false << "BUNDLE.000" << 2 << Lines{"BUNDLE.000/", "  f 4@8"};
+        QTest::newRow("3 reads nothing") << true << "BUNDLE.000" << 3 << Lines{};
+    }
+
+    void filterIndexDecidesReader() {
+        QFETCH(bool, bundleBytes);
+        QFETCH(QString, fileName);
+        QFETCH(int, filterIndex);
+        QFETCH(Lines, tree);
+        TempDir dir;
+        const std::string bytes = bundleBytes ? smallBundle() : smallDataFile();
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), fileName.toStdString(), bytes), filterIndex);
+
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(treeListing(window.form.archive().tree()), tree);
+        QCOMPARE(window.form.archive().isOpen(), !tree.empty());
+        QCOMPARE(window.form.treeModel()->rowCount(), tree.empty() ? 0 : 1);
+        if (tree.empty())
+            return;
+        // The root is expanded by one level and nothing is selected.
+        QTreeView* view = window.form.treeView();
+        QVERIFY(view->isExpanded(window.form.treeModel()->rootIndex()));
+        const QModelIndex firstChild =
+            window.form.treeModel()->index(0, 0, view->model()->index(0, 0));
+        QVERIFY(!view->isExpanded(firstChild));
+        QVERIFY(!view->selectionModel()->hasSelection());
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name"));
+    }
+
+    void openDialogRemembersFilterIndex() {
+        TempDir dir;
+        WindowFixture window;
+        const auto file = archiveFile(dir.path(), "X.DAT", dataFileWithFiles({{"f", "four"}}));
+        window.open(file, 2);
+        window.open(file, 0);
+        QCOMPARE(window.dialogs.openCalls.size(), std::size_t{2});
+        QCOMPARE(window.dialogs.openCalls[0].filterIndex, 1);
+        QCOMPARE(window.dialogs.openCalls[1].filterIndex, 2);
+        QCOMPARE(treeListing(window.form.archive().tree()), (Lines{"X.DAT/", "  f 4@8"}));
+    }
+
+    void cancelledOpenChangesNothing() {
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT", dataFileWithFiles({{"f", "four"}})), 2);
+        window.dialogs.openAnswers.push_back(std::nullopt);
+        window.form.miOpen1Click();
+        QVERIFY(window.form.archive().isOpen());
+        QCOMPARE(window.form.openDialogSettings().filterIndex, 2);
+    }
+
+    void statusBar_data() {
+        QTest::addColumn<QStringList>("node");
+        QTest::addColumn<QStringList>("panels");
+        QTest::newRow("root") << QStringList{} << QStringList{"Name: X.DAT", "Element(s): 3", ""};
+        QTest::newRow("folder") << QStringList{"data"}
+                                << QStringList{"Name: data", "Element(s): 5", ""};
+        QTest::newRow("empty folder")
+            << QStringList{"data", "empty"} << QStringList{"Name: empty", "Element(s): 0", ""};
+        QTest::newRow("file") << QStringList{"a.bin"}
+                              << QStringList{"Name: a.bin", "Size: 7", "Offset: 00000400"};
+        QTest::newRow("file of size and offset 0")
+            << QStringList{"zero"} << QStringList{"Name: zero", "Size: 0", "Offset: 00000000"};
+        QTest::newRow("largest file")
+            << QStringList{"data", "two"}
+            << QStringList{"Name: two", "Size: 4294967295", "Offset: FFFFFFFF"};
+    }
+
+    void statusBar() {
+        QFETCH(QStringList, node);
+        QFETCH(QStringList, panels);
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
+        window.selectNode(node);
+        QCOMPARE((QStringList{window.form.statusText(0), window.form.statusText(1),
+                              window.form.statusText(2)}),
+                 panels);
+    }
+
+    void listShowsChildrenInTreeOrder() {
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
+        window.selectNode({"data"});
+        const QStringList rows = {"one 1 00000010", "sub  ", "two 4294967295 FFFFFFFF", "empty  ",
+                                  "three 3 00000030"};
+        QCOMPARE(window.listRows(), rows);
+        const EntryListModel& list = *window.form.listModel();
+        const EntryTree& tree = window.form.archive().tree();
+        const NodeId data = tree.child(tree.root(), 2);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const NodeId child = tree.child(data, static_cast<std::uint32_t>(row));
+            QCOMPARE(list.location(row), tree.location(child));
+            QCOMPARE(list.kind(row), tree.kind(child));
+        }
+
+        // A file node changes only the status bar; the root refills the list.
+        window.selectNode({"data", "sub", "deep"});
+        QCOMPARE(window.listRows(), rows);
+        window.selectNode();
+        QCOMPARE(window.listRows(), (QStringList{"a.bin 7 00000400", "zero 0 00000000", "data  "}));
+    }
+
+    void namesShowAsWindows1252() {
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT",
+                                dataImage({{"caf\xE9", 1, 1}, {"\x80\x81\x9D", 2, 2}})),
+                    2);
+        window.selectNode();
+        QCOMPARE(
+            window.listColumn(EntryListModel::NameColumn),
+            (QStringList{QStringLiteral(u"caf\u00E9"), QStringLiteral(u"\u20AC\u0081\u009D")}));
+        QCOMPARE(window.form.treeModel()->index(0, 0, window.form.treeModel()->rootIndex()).data(),
+                 QVariant(QStringLiteral(u"caf\u00E9")));
+    }
+
+    void openErrorIsShownAndEndsBusy() {
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
+        window.selectNode({"data"});
+        const std::string missing = (dir / "missing.000").string();
+        window.open(missing, 1);
+        QCOMPARE(window.dialogs.errors,
+                 QStringList{
+                     QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(missing))});
+        QCOMPARE(window.form.busyDepth(), 0);
+        QVERIFY(window.form.treeView()->updatesEnabled());
+        QVERIFY(window.form.panelRight()->updatesEnabled());
+        // The previous archive is let go, and nothing of it stays on screen.
+        QVERIFY(!window.form.archive().isOpen());
+        QCOMPARE(window.form.treeModel()->rowCount(), 0);
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+    }
+
+    void loadEmptiesListAndDisablesSaveAs() {
+        TempDir dir;
+        WindowFixture window;
+        const auto file = archiveFile(dir.path(), "X.DAT", nestedDataFile());
+        window.open(file, 2);
+        window.selectNode({"data"});
+        window.clickRow(0);
+        QAction* saveAs = window.form.findChild<QAction*>(QStringLiteral("miSaveAs1"));
+        QVERIFY(saveAs->isEnabled());
+        window.open(file, 2);
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QVERIFY(!saveAs->isEnabled());
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void incompleteDirectoryWarns() {
+        TempDir dir;
+        WindowFixture window;
+        const auto file =
+            archiveFile(dir.path(), "BUNDLE.000",
+                        bundleImage({{"\\a.bin", 1, 1}, {"\\b.bin", 2, 2}}, 0, std::uint16_t{5}));
+        window.open(file, 1);
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(window.dialogs.warnings,
+                 QStringList{QStringLiteral("The directory of %1 ends early: only 2 of 5 records "
+                                            "could be read.")
+                                 .arg(QString::fromStdString(file.string()))});
+        // What was read stays usable.
+        window.selectNode();
+        QCOMPARE(window.listRows(), (QStringList{"a.bin 1 00000019", "b.bin 2 0000001A"}));
+    }
+
+    void modelsPassModelTester() {
+        TempDir dir;
+        WindowFixture window;
+        QAbstractItemModelTester treeTester(window.form.treeModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester listTester(window.form.listModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
+        window.selectNode({"data"});
+        window.form.miSortByClick(2);
+        window.selectNode({"data", "sub"});
+        window.open(dir / "missing", 2);
+    }
+
+    void logoPosition_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("start size") << QSize(392, 254) << QPoint(96, 72);
+        QTest::newRow("narrower than the logo") << QSize(150, 254) << QPoint(-25, 72);
+        QTest::newRow("odd sizes round toward zero") << QSize(199, 85) << QPoint(0, -12);
+    }
+
+    void logoPosition() {
+        QFETCH(QSize, client);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(logoTopLeft(client, QSize(200, 86)), topLeft);
+    }
+
+    void logoIsPaintedCentred() {
+        WindowFixture window;
+        window.form.miAbout1Click();
+        const QImage logo =
+            QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(logo.size(), QSize(200, 86));
+        const QImage shot =
+            window.form.clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.pixel(96, 72), logo.pixel(0, 0));
+        QCOMPARE(shot.pixel(96 + 199, 72 + 85), logo.pixel(199, 85));
+        QCOMPARE(shot.pixel(95, 72), QColor(0, 128, 128).rgb());
+        QCOMPARE(shot.pixel(96, 71), QColor(0, 128, 128).rgb());
+    }
+
+    void logoScreenComesAndGoes() {
+        FakeDialogs dialogs;
+        TFormMain form(dialogs);
+        form.show();
+        QVERIFY(form.logoScreenShown());
+        QTest::mouseClick(form.clientArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!form.logoScreenShown());
+        QVERIFY(form.findChild<QStatusBar*>(QStringLiteral("StatusBar"))->isVisible());
+
+        form.findChild<QAction*>(QStringLiteral("miAbout1"))->trigger();
+        QVERIFY(form.logoScreenShown());
+        QTest::keyClick(form.clientArea(), Qt::Key_Shift);
+        QVERIFY(form.logoScreenShown());
+        QTest::keyClick(form.clientArea(), Qt::Key_A);
+        QVERIFY(!form.logoScreenShown());
+    }
+
+    void exitReleasesTheArchive() {
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
+        window.selectNode({"data"});
+        window.form.findChild<QAction*>(QStringLiteral("miExit1"))->trigger();
+        QVERIFY(!window.form.isVisible());
+        QVERIFY(!window.form.archive().isOpen());
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+    }
+};
+
+int runMainWindowTests(int argc, char** argv) {
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,213 @@
+#include "WindowFixture.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <QTest>
+#include <QTreeView>
+#include <set>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Everything in `folder`, each file with its content.
+Files filesIn(const fs::path& folder) {
+    Files files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? readFile(entry.path()) : "<folder>";
+    return files;
+}
+
+// A window showing the root of a Data file whose files hold these bytes,
+// with an empty output folder below a folder that holds nothing else.
+struct SaveWindow : WindowFixture {
+    explicit SaveWindow(const std::vector<StoredFile>& files) {
+        open(archiveFile(archiveDir.path(), "X.DAT", dataFileWithFiles(files)), 2);
+        selectNode();
+        fs::create_directory(out);
+    }
+    void saveAs(const QList<int>& rows, const std::string& firstName) {
+        ctrlClickRows(rows);
+        dialogs.saveAnswer = QString::fromStdString((out / firstName).string());
+        form.miSaveAs1Click();
+    }
+    QString outPath(const std::string& name) const {
+        return QString::fromStdString((out / name).string());
+    }
+
+    TempDir archiveDir;
+    TempDir outer;
+    fs::path out = outer / "out";
+};
+
+const std::vector<StoredFile> ThreeFiles = {{"a.bin", "AAAA"}, {"b.bin", "B"}, {"c.bin", "CC"}};
+
+} // namespace
+
+class SaveAsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstUnderConfirmedNameOthersBeside() {
+        SaveWindow window(ThreeFiles);
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"a.bin"});
+        QCOMPARE(filesIn(window.out),
+                 (Files{{"first.dat", "AAAA"}, {"b.bin", "B"}, {"c.bin", "CC"}}));
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void writesInListOrderAfterSort() {
+        SaveWindow window(ThreeFiles);
+        window.form.miSortByClick(2);
+        window.saveAs({0, 1, 2}, "smallest");
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"b.bin"});
+        QCOMPARE(filesIn(window.out),
+                 (Files{{"smallest", "B"}, {"c.bin", "CC"}, {"a.bin", "AAAA"}}));
+    }
+
+    void laterRowsGoBesideTheFirstNotToTheCurrentFolder() {
+        SaveWindow window(ThreeFiles);
+        const fs::path before = fs::current_path();
+        fs::current_path(window.archiveDir.path());
+        window.saveAs({0, 2}, "first.dat");
+        fs::current_path(before);
+        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}, {"c.bin", "CC"}}));
+    }
+
+    void cancelledDialogWritesNothing() {
+        SaveWindow window(ThreeFiles);
+        window.ctrlClickRows({0, 1});
+        window.form.miSaveAs1Click();
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"a.bin"});
+        QCOMPARE(filesIn(window.out), Files{});
+        QCOMPARE(window.form.busyDepth(), 0);
+        QVERIFY(window.form.treeView()->updatesEnabled());
+    }
+
+    void nothingSelectedAsksNothing() {
+        SaveWindow window(ThreeFiles);
+        window.clickRow(0);
+        window.ctrlClickRows({0});
+        window.form.miSaveAs1Click();
+        QCOMPARE(window.dialogs.proposedNames, QStringList{});
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void unsafeCaptionFails_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("parent folder") << "..";
+        QTest::newRow("this folder") << ".";
+        QTest::newRow("empty") << "";
+        QTest::newRow("slash") << "x/y";
+        QTest::newRow("climbing slash") << "../up";
+        QTest::newRow("backslash") << "..\\up";
+    }
+
+    void unsafeCaptionFails() {
+        QFETCH(QString, caption);
+        SaveWindow window({{"a.bin", "AAAA"}, {caption.toStdString(), "evil"}, {"c.bin", "CC"}});
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.errors,
+                 QStringList{
+                     QStringLiteral("Cannot create file %1.").arg(window.outPath("") + caption)});
+        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+        QCOMPARE(filesIn(window.outer.path()), (Files{{"out", "<folder>"}}));
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void existingFile_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::newRow("replace") << QList<int>{int(ReplaceAnswer::Replace),
+                                               int(ReplaceAnswer::Skip)}
+                                 << 2 << "B"
+                                 << "old c";
+        QTest::newRow("replace all") << QList<int>{int(ReplaceAnswer::ReplaceAll)} << 1 << "B"
+                                     << "CC";
+        QTest::newRow("skip") << QList<int>{int(ReplaceAnswer::Skip), int(ReplaceAnswer::Replace)}
+                              << 2 << "old b"
+                              << "CC";
+        QTest::newRow("cancel") << QList<int>{int(ReplaceAnswer::Cancel)} << 1 << "old b"
+                                << "old c";
+    }
+
+    void existingFile() {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        SaveWindow window(ThreeFiles);
+        writeFile(window.out / "b.bin", "old b");
+        writeFile(window.out / "c.bin", "old c");
+        for (const int answer : answers)
+            window.dialogs.replaceAnswers.push_back(ReplaceAnswer(answer));
+        window.saveAs({0, 1, 2}, "first.dat");
+        const QStringList asked = {window.outPath("b.bin"), window.outPath("c.bin")};
+        QCOMPARE(window.dialogs.replaceQuestions, asked.first(questions));
+        QCOMPARE(
+            filesIn(window.out),
+            (Files{{"first.dat", "AAAA"}, {"b.bin", b.toStdString()}, {"c.bin", c.toStdString()}}));
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void sameCaptionTwiceAsks() {
+        SaveWindow window({{"x.bin", "first"}, {"x.bin", "second"}});
+        window.dialogs.replaceAnswers = {ReplaceAnswer::Replace};
+        window.saveAs({0, 1}, "x.bin");
+        QCOMPARE(window.dialogs.replaceQuestions, QStringList{window.outPath("x.bin")});
+        QCOMPARE(filesIn(window.out), (Files{{"x.bin", "second"}}));
+    }
+
+    void errorInTheMiddleKeepsEarlierFiles() {
+        SaveWindow window(ThreeFiles);
+        // Stored bytes that run past the end of the archive.
+        const auto broken = archiveFile(
+            window.archiveDir.path(), "BROKEN.DAT",
+            dataImage({{"a.bin", 8, 3}, {"bad", 8, 100000}, {"c.bin", 9, 1}}, {}, "abc"));
+        window.open(broken, 2);
+        window.selectNode();
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.errors, QStringList{"Stream read error."});
+        QCOMPARE(readFile(window.out / "first.dat"), std::string("abc"));
+        QVERIFY(!fs::exists(window.out / "c.bin"));
+        QCOMPARE(window.form.busyDepth(), 0);
+        QVERIFY(window.form.treeView()->updatesEnabled());
+    }
+
+    void progressCountsAndCancelStopsAfterTheCurrentFile() {
+        SaveWindow window(ThreeFiles);
+        window.dialogs.cancelAfterFiles = 1;
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.progressFiles, 3);
+        QCOMPARE(window.dialogs.progressBytes, quint64{7});
+        QCOMPARE(window.dialogs.progressSteps, (std::vector<std::pair<int, quint64>>{{1, 4}}));
+        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+        QCOMPARE(window.dialogs.errors, QStringList());
+    }
+
+    void fullProgress() {
+        SaveWindow window(ThreeFiles);
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.progressSteps,
+                 (std::vector<std::pair<int, quint64>>{{1, 4}, {2, 5}, {3, 7}}));
+    }
+};
+
+int runSaveAsTests(int argc, char** argv) {
+    SaveAsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SaveAsTest.moc"

@@ -1,0 +1,17 @@
+#include <QApplication>
+#include <QLocale>
+
+int runMainWindowTests(int argc, char** argv);
+int runEntryListTests(int argc, char** argv);
+int runSaveAsTests(int argc, char** argv);
+int runInstallFolderTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Names sort by the user's locale; the tests fix one.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    int failures = 0;
+    for (auto run : {runMainWindowTests, runEntryListTests, runSaveAsTests, runInstallFolderTests})
+        failures += run(argc, argv);
+    return failures;
+}
