@@ -87,7 +87,14 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+// The views and models read the archive's tree. They go here, while the tree
+// is still there; left to the base class they would be closed, and so asked
+// for rows, after the members are gone.
+TFormMain::~TFormMain() {
+    delete client_;
+    delete treeModel_;
+    delete listModel_;
+}
 
 void TFormMain::createControls() {
     client_ = new QWidget(this);
