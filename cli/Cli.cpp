@@ -10,6 +10,8 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 
+#include <algorithm>
+
 namespace tarnvik::cli {
 
 namespace {
@@ -36,7 +38,7 @@ int extract(const CommandLine& line, const Archive& archive, Progress& progress)
         progress.report(shown + ": not in the archive");
     }
     const ExtractionOutcome outcome =
-        extractPlan(archive, plan, line.outputDir, line.overwrite, progress);
+        extractPlan(archive, plan, {line.archive, line.outputDir, line.overwrite}, progress);
     return outcome.notWritten == 0 && plan.unmatchedPaths.empty() ? Success : Incomplete;
 }
 

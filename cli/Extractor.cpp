@@ -69,11 +69,14 @@ bool moveIntoPlace(const std::string& from, const std::string& to, bool overwrit
 
 class Extraction {
 public:
-    Extraction(const Archive& archive, const ExtractionPlan& plan, const std::string& outputDir,
-               bool overwrite, Progress& progress)
-        : archive_(archive), plan_(plan), overwrite_(overwrite), progress_(progress),
+    Extraction(const Archive& archive, const ExtractionPlan& plan, const ExtractionOptions& options,
+               Progress& progress)
+        : archive_(archive), plan_(plan), overwrite_(options.overwrite), progress_(progress),
 
-          outputPath_(outputDir), outputLength_{outputDir.size()}, shownLength_{0} {}
+          outputPath_(options.outputDir), outputLength_{options.outputDir.size()}, shownLength_{0} {
+        if (::stat(options.archivePath.c_str(), &archiveFile_) != 0)
+            archiveFile_ = {};
+    }
 
     ExtractionOutcome run() {
         progress_.start(plan_.files, plan_.bytes);
@@ -152,10 +155,16 @@ private:
     }
 
     void writeFile(const TEntryLocation& location) {
-        struct stat status {};
-        if (!overwrite_ && ::lstat(outputPath_.c_str(), &status) == 0) {
-            skipExisting(location);
-            return;
+        struct stat existing {};
+        if (::lstat(outputPath_.c_str(), &existing) == 0) {
+            if (!overwrite_) {
+                skipExisting(location);
+                return;
+            }
+            if (existing.st_dev == archiveFile_.st_dev && existing.st_ino == archiveFile_.st_ino) {
+                fail(location, "Cannot create file " + shownOutput() + ": it is the archive");
+                return;
+            }
         }
         const std::string partial = createPartialFile(
             std::string_view(outputPath_).substr(0, folderLength_), partialCounter_);
@@ -205,6 +214,7 @@ private:
     const ExtractionPlan& plan_;
     bool overwrite_;
     Progress& progress_;
+    struct stat archiveFile_ {};
     // The current step's output path and shown archive path; the path of the
     // folder at each depth is a prefix of each, as long as the vectors say.
     std::string outputPath_;
@@ -221,8 +231,8 @@ private:
 } // namespace
 
 ExtractionOutcome extractPlan(const Archive& archive, const ExtractionPlan& plan,
-                              const std::string& outputDir, bool overwrite, Progress& progress) {
-    return Extraction(archive, plan, outputDir, overwrite, progress).run();
+                              const ExtractionOptions& options, Progress& progress) {
+    return Extraction(archive, plan, options, progress).run();
 }
 
 } // namespace tarnvik::cli

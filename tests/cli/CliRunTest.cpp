@@ -178,6 +178,19 @@ TEST(Extract, KeepsAnExistingFileUnlessToldToOverwrite) {
               (Lines{"b.bin=xyz", "data/", "data/a.txt=hello"}));
 }
 
+TEST(Extract, NeverReplacesTheArchiveItself) {
+    const Workspace workspace;
+    const std::string bundle = bundleWithFiles({{"\\BUNDLE.003", "inside"}});
+    writeFile(workspace.dir / "BUNDLE.003", bundle);
+
+    const ToolRun run = workspace.run({"extract", "--overwrite", "BUNDLE.003"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "tarnvik-cli: BUNDLE.003: Cannot create file ./BUNDLE.003: it is the archive\n");
+    EXPECT_EQ(readFile(workspace.dir / "BUNDLE.003"), bundle);
+}
+
 // The directory of three records ends where the payload begins; "long"
 // reaches past the end after chunks that can be read, "gone" starts past it. Neither may leave a
 // file that looks complete, and the run goes on with the next entry.
