@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -56,9 +55,9 @@ bool moveIntoPlace(const std::string& from, const std::string& to, bool overwrit
         return ::rename(from.c_str(), to.c_str()) == 0;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL)
+    if (errno != EINVAL && errno != ENOSYS)
         return false;
-    // A file system that cannot refuse to replace: look first.
+    // A file system or kernel that cannot refuse to replace: look first.
     struct stat status {};
     if (::lstat(to.c_str(), &status) == 0) {
         errno = EEXIST;
@@ -72,7 +71,6 @@ public:
     Extraction(const Archive& archive, const ExtractionPlan& plan, const ExtractionOptions& options,
                Progress& progress)
         : archive_(archive), plan_(plan), overwrite_(options.overwrite), progress_(progress),
-
           outputPath_(options.outputDir), outputLength_{options.outputDir.size()}, shownLength_{0} {
         if (::stat(options.archivePath.c_str(), &archiveFile_) != 0)
             archiveFile_ = {};
