@@ -334,6 +334,27 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileNames,
                          testing::Values(hostileBundle(), hostileDataFile()),
                          [](const auto& row) { return row.param.title; });
 
+// Folders nested deeper than a path can name: the folder that cannot be made
+// is reported with the file below it.
+TEST(HostileFolder, NestingPastThePathLimitIsReported) {
+    constexpr std::uint16_t Depth = 700;
+    std::vector<DataRecord> records;
+    for (std::uint16_t level = 0; level < Depth; ++level)
+        records.push_back({"folder", 0, 0, static_cast<std::uint16_t>(32 * (Depth - level + 1))});
+    records.push_back({"bottom", 8, 0});
+    TempDir dir;
+    writeFile(dir / "DEEP.DAT", dataImage(records));
+
+    const ToolRun run = runTool({"extract", "-o", "DIR", "DEEP.DAT"}, dir.path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("tarnvik-cli: folder/folder/")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(": File name too long; 1 file below it not written\n"))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
 // Links that were in DIR before the run lead outside it: a folder link is
 // not gone through, and a file link is replaced, not written through.
 TEST(HostileFolder, ExistingLinksAreNeverFollowed) {
