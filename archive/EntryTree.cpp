@@ -55,8 +55,6 @@ EntryTree EntryTreeBuilder::build() && {
         const EntryTree::Node& node = nodes[id];
         tree_.childIds_[nodes[node.parent].firstChild + node.row] = id;
     }
-    nodes.shrink_to_fit();
-    tree_.names_.shrink_to_fit();
     return std::move(tree_);
 }
 

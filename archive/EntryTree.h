@@ -77,6 +77,9 @@ public:
     NodeId addChild(NodeId parent, std::string_view text, TEntryKind kind,
                     TEntryLocation location = {});
     std::string_view text(NodeId id) const;
+    // Room for what the directory can hold at most. What goes unused is
+    // address space only: the tree is not copied to fit, which would touch
+    // every page of it a second time.
     void reserve(std::size_t nodes, std::size_t nameBytes);
 
     EntryTree build() &&;

@@ -7,8 +7,10 @@
 namespace tarnvik {
 
 namespace {
-constexpr std::uint64_t MaxBlockSize = 1 << 20;
-}
+// Small enough to come from the heap and be reused by the next load, large
+// enough that the system calls do not count.
+constexpr std::uint64_t MaxBlockSize = 1 << 17;
+} // namespace
 
 RecordReader::RecordReader(const ArchiveFile& file, std::uint64_t position, std::size_t recordSize,
                            std::uint64_t expectedBytes)

@@ -8,9 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tarnvik;
@@ -74,20 +76,47 @@ Samples& samples() {
     return instance;
 }
 
-std::size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+// Resident memory, which is what the tree costs: room reserved for a
+// directory and never used is address space only.
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The resident memory one load adds, measured in a child process that first
+// gives back the memory earlier loads freed, so that this one cannot reuse it.
+template <class Load> std::size_t residentGrowthOfOneLoad(const std::string& path, Load load) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::malloc_trim(0);
+        const std::size_t before = residentBytes();
+        Archive archive;
+        load(archive, path);
+        const std::size_t growth = residentBytes() - before;
+        ::write(pipeEnds[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    std::size_t growth = 0;
+    if (::read(pipeEnds[0], &growth, sizeof growth) != sizeof growth)
+        growth = 0;
+    ::waitpid(child, nullptr, 0);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    return growth;
 }
 
 template <class Load>
 void loadBenchmark(benchmark::State& state, const std::string& path, Load load) {
     std::size_t nodes = 0;
-    std::size_t heap = 0;
     for (auto _ : state) {
         Archive archive;
-        const std::size_t before = heapInUse();
         const LoadResult result = load(archive, path);
-        heap = heapInUse() - before;
         nodes = archive.tree().size();
         benchmark::DoNotOptimize(result);
         state.counters["records"] = static_cast<double>(result.recordsRead);
@@ -95,7 +124,8 @@ void loadBenchmark(benchmark::State& state, const std::string& path, Load load) 
     state.SetItemsProcessed(state.iterations() *
                             static_cast<std::int64_t>(state.counters["records"]));
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["heap_bytes_per_node"] = static_cast<double>(heap) / static_cast<double>(nodes);
+    state.counters["resident_bytes_per_node"] =
+        static_cast<double>(residentGrowthOfOneLoad(path, load)) / static_cast<double>(nodes);
 }
 
 void BM_LoadBundleNested(benchmark::State& state) {
