@@ -59,6 +59,20 @@ constexpr char ScrambledHomePage[] =
 
 enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 
+// Writes one row's file. A file that a read or write error cut short is
+// removed, as it would look like a whole one; a device or a link the user
+// chose as the file is left as it is.
+void extractWhole(const Archive& archive, const TEntryLocation& location, const QString& path) {
+    try {
+        archive.ExtractEntry(location, QFile::encodeName(path).toStdString());
+    } catch (const ArchiveError& error) {
+        const QFileInfo output(path);
+        if (error.kind() != ArchiveError::Kind::Create && output.isFile() && !output.isSymLink())
+            QFile::remove(path);
+        throw;
+    }
+}
+
 } // namespace
 
 QPoint logoTopLeft(QSize client, QSize logo) {
@@ -526,8 +540,12 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
             i == 0 ? ReplaceAnswer::Replace : confirmBeside(caption, path, replaceAll);
         if (answer == ReplaceAnswer::Cancel)
             return;
-        if (answer != ReplaceAnswer::Skip)
-            archive_.ExtractEntry(location, QFile::encodeName(path).toStdString());
+        if (answer != ReplaceAnswer::Skip) {
+            // A link is replaced, never written through to a file elsewhere.
+            if (i > 0 && QFileInfo(path).isSymLink())
+                QFile::remove(path);
+            extractWhole(archive_, location, path);
+        }
         bytesDone += location.Size;
         progress->advance(static_cast<int>(i + 1), bytesDone);
     }

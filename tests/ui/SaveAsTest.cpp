@@ -162,6 +162,22 @@ private slots:
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
+    void replacingALinkLeavesItsTargetAlone() {
+        SaveWindow window(ThreeFiles);
+        writeFile(window.outer / "elsewhere", "keep me");
+        fs::create_symlink(window.outer / "elsewhere", window.out / "b.bin");
+        fs::create_symlink(window.outer / "gone", window.out / "c.bin");
+        window.dialogs.replaceAnswers = {ReplaceAnswer::Replace, ReplaceAnswer::Replace};
+        window.saveAs({0, 1, 2}, "first.dat");
+        QCOMPARE(window.dialogs.replaceQuestions,
+                 (QStringList{window.outPath("b.bin"), window.outPath("c.bin")}));
+        QCOMPARE(filesIn(window.out),
+                 (Files{{"first.dat", "AAAA"}, {"b.bin", "B"}, {"c.bin", "CC"}}));
+        QVERIFY(!fs::is_symlink(window.out / "b.bin"));
+        QCOMPARE(filesIn(window.outer.path()),
+                 (Files{{"out", "<folder>"}, {"elsewhere", "keep me"}}));
+    }
+
     void sameCaptionTwiceAsks() {
         SaveWindow window({{"x.bin", "first"}, {"x.bin", "second"}});
         window.dialogs.replaceAnswers = {ReplaceAnswer::Replace};
