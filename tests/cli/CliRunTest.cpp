@@ -1,3 +1,4 @@
+#include "DiskListing.h"
 #include "RunTool.h"
 #include "cli/Cli.h"
 #include "fixture/ArchiveImages.h"
@@ -15,23 +16,6 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-// Everything below `root`, sorted: "path/" for a folder, "path=bytes" for a
-// file, "path -> target" for a symbolic link, which is not followed.
-Lines diskListing(const fs::path& root) {
-    Lines lines;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string path = entry.path().lexically_relative(root).generic_string();
-        if (entry.is_symlink())
-            lines.push_back(path + " -> " + fs::read_symlink(entry.path()).string());
-        else if (entry.is_directory())
-            lines.push_back(path + "/");
-        else
-            lines.push_back(path + "=" + readFile(entry.path()));
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 // A folder holding a few archives that the rows below use.
 class Workspace {

@@ -2,16 +2,42 @@
 
 #include "fixture/TempDir.h"
 
+#include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarnvik::cli::test {
 
-ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// In the child, before exec: only async-signal-safe calls.
+bool setUpProcess(const ToolProcess& process, bool dropRoot) {
+    if (process.fileSizeLimit != 0) {
+        // Without this the kernel would end the tool at the limit instead of
+        // failing the write.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{process.fileSizeLimit, process.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+    }
+    if (dropRoot)
+        return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+    return true;
+}
+
+} // namespace
+
+ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                const ToolProcess& process) {
     const fixture::TempDir streams;
-    const std::string outPath = streams / "out";
+    const std::string outPath =
+        process.out.empty() ? (streams / "out").string() : process.out.string();
     const std::string errPath = streams / "err";
     std::vector<std::string> argv{TARNVIK_CLI};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -19,6 +45,7 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
     for (std::string& arg : argv)
         pointers.push_back(arg.data());
     pointers.push_back(nullptr);
+    const bool dropRoot = process.unprivileged && ::geteuid() == 0;
 
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -28,15 +55,18 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0 || ::chdir(workDir.c_str()) != 0)
+            ::dup2(err, 2) < 0 || !setUpProcess(process, dropRoot))
             ::_exit(127);
+        if (::chdir(workDir.c_str()) != 0)
+            ::_exit(dropRoot ? CannotRunUnprivileged : 127);
         ::execv(pointers[0], pointers.data());
-        ::_exit(127);
+        ::_exit(dropRoot ? CannotRunUnprivileged : 127);
     }
     int wait = 0;
     if (::waitpid(pid, &wait, 0) != pid)
         throw std::runtime_error("lost tarnvik-cli");
-    return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, fixture::readFile(outPath),
+    return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1,
+            process.out.empty() ? fixture::readFile(outPath) : std::string(),
             fixture::readFile(errPath)};
 }
 

@@ -12,8 +12,25 @@ struct ToolRun {
     std::string err;
 };
 
+// What sets a tool's process apart from an ordinary run.
+struct ToolProcess {
+    // Where stdout goes instead of being collected, e.g. /dev/full.
+    std::filesystem::path out;
+    // The largest file the tool may write, in bytes; 0 for no limit. A write
+    // past it fails as one on a full disk does.
+    unsigned long fileSizeLimit = 0;
+    // Run as the user nobody when the tests run as root, so that permission
+    // bits hold for the tool. Its work folder must then be open to all.
+    bool unprivileged = false;
+};
+
+// The exit status of a run that could not drop root: the build is in a folder
+// the user nobody cannot reach.
+inline constexpr int CannotRunUnprivileged = 126;
+
 // Runs the built tarnvik-cli with `args` in the folder `workDir`, with no
 // input, and collects what it printed and its exit status.
-ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                const ToolProcess& process = {});
 
 } // namespace tarnvik::cli::test
