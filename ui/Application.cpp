@@ -1,8 +1,16 @@
 #include "Application.h"
 
+#include "ApplicationIcon.h"
 #include "ErrorBox.h"
 
 namespace tarnvik::ui {
+
+// Wayland desktops show no icon a window sets; they take it from the desktop
+// entry the program is installed with, found by this name.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setWindowIcon(applicationIcon());
+    setDesktopFileName(QStringLiteral("tarnvik"));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -6,11 +6,12 @@ namespace tarnvik::ui {
 
 // The application object. An error that escapes an event handler ends that
 // handler only: it is shown in a critical message box, and the program goes on.
+// Every window and dialog of the program shows its icon.
 class Application : public QApplication {
     Q_OBJECT
 
 public:
-    using QApplication::QApplication;
+    Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

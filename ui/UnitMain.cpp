@@ -178,6 +178,9 @@ void TFormMain::createControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(StatusBarHeight);
+    // The window's own teal shows only around the logo; the status bar is
+    // drawn in the desktop's colours, light or dark.
+    StatusBar->setAutoFillBackground(true);
     for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
         QLabel*& panel = statusPanels_[i];
         panel = new QLabel(i == 0   ? QStringLiteral("Name")

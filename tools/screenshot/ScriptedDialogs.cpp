@@ -1,0 +1,36 @@
+#include "ScriptedDialogs.h"
+
+#include <cstdio>
+
+namespace tarnvik::screenshot {
+
+namespace {
+
+class NoProgress : public ui::ExtractionProgress {
+public:
+    void advance(int, quint64) override {}
+    bool canceled() const override { return true; }
+};
+
+} // namespace
+
+std::optional<ui::OpenChoice> ScriptedDialogs::openArchive(QWidget*,
+                                                           const ui::OpenDialogSettings&) {
+    return ui::OpenChoice{archive_, 1};
+}
+
+// A picture of a window showing an error would be no picture of the program.
+void ScriptedDialogs::showError(QWidget*, const QString& text) {
+    std::fprintf(stderr, "tarnvik_screenshot: %s\n", qPrintable(text));
+    failed_ = true;
+}
+
+void ScriptedDialogs::showWarning(QWidget*, const QString& text) {
+    showError(nullptr, text);
+}
+
+std::unique_ptr<ui::ExtractionProgress> ScriptedDialogs::beginProgress(QWidget*, int, quint64) {
+    return std::make_unique<NoProgress>();
+}
+
+} // namespace tarnvik::screenshot
