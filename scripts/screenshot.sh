@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Takes the README's picture of the window anew: builds the screenshot program
+# (preset "default") if needed, opens the sample Bundle archive in the window
+# off screen, selects its folder data/levels and writes docs/screenshot.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+nice cmake --build --preset default --target tarnvik_screenshot
+QT_QPA_PLATFORM=offscreen build/default/tools/screenshot/tarnvik_screenshot \
+    examples/BUNDLE.000 data/levels docs/screenshot.png
+echo "Wrote docs/screenshot.png"
