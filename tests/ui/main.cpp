@@ -4,6 +4,7 @@
 int runMainWindowTests(int argc, char** argv);
 int runEntryListTests(int argc, char** argv);
 int runSaveAsTests(int argc, char** argv);
+int runSaveAsFaultTests(int argc, char** argv);
 int runInstallFolderTests(int argc, char** argv);
 int runDesktopLookTests(int argc, char** argv);
 
@@ -12,8 +13,8 @@ int main(int argc, char** argv) {
     // Names sort by the user's locale; the tests fix one.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     int failures = 0;
-    for (auto run : {runMainWindowTests, runEntryListTests, runSaveAsTests, runInstallFolderTests,
-                     runDesktopLookTests})
+    for (auto run : {runMainWindowTests, runEntryListTests, runSaveAsTests, runSaveAsFaultTests,
+                     runInstallFolderTests, runDesktopLookTests})
         failures += run(argc, argv);
     return failures;
 }

@@ -1,0 +1,212 @@
+#include "EntryListModel.h"
+#include "EntryTreeModel.h"
+#include "WindowFixture.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <QTest>
+#include <QTreeView>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Everything in `folder`: a file with its content, a link with its target.
+Files entriesIn(const fs::path& folder) {
+    Files entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else
+            entries[name] = entry.is_regular_file() ? readFile(entry.path()) : "<other>";
+    }
+    return entries;
+}
+
+// Root reads and writes whatever the permission bits say; while this lives,
+// a test run by root that asks for it acts as the user nobody, so that the
+// bits hold.
+class AsNobody {
+public:
+    explicit AsNobody(bool wanted) {
+        if (wanted && ::geteuid() == 0)
+            switched_ = bitsHold_ = ::seteuid(65534) == 0;
+    }
+    ~AsNobody() {
+        if (switched_ && ::seteuid(0) != 0)
+            qFatal("cannot act as root again");
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+    // Whether the permission bits hold, when they were asked for.
+    bool bitsHold() const { return bitsHold_; }
+
+private:
+    bool switched_ = false;
+    bool bitsHold_ = true;
+};
+
+// Folders that the user nobody may go through and read, but not write to.
+constexpr fs::perms OpenToAll = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+constexpr fs::perms ReadOnly = OpenToAll & ~fs::perms::owner_write;
+
+enum SaveFault {
+    FolderNotWritable,
+    FolderGone,
+    FolderIsAFile,
+    DeviceFull,
+    LinkToDeviceFull,
+    ArchiveCutShort,
+};
+
+// Three rows a.bin, b.bin and c.bin, b.bin longer than one copy chunk.
+const std::string BigB(70000, 'B');
+const std::vector<StoredFile> ThreeFiles = {{"a.bin", "AAAA"}, {"b.bin", BigB}, {"c.bin", "CC"}};
+
+} // namespace
+
+class SaveAsFaultTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveFails_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<Files>("out");
+        QTest::addColumn<int>("filesWritten");
+        QTest::newRow("folder not writable")
+            << int(FolderNotWritable) << "Cannot create file %1." << Files{} << 0;
+        QTest::newRow("folder gone") << int(FolderGone) << "Cannot create file %1." << Files{} << 0;
+        QTest::newRow("folder is a file")
+            << int(FolderIsAFile) << "Cannot create file %1." << Files{{"file", "plain"}} << 0;
+        QTest::newRow("disk full") << int(DeviceFull) << "Stream write error." << Files{} << 0;
+        QTest::newRow("link to a full disk") << int(LinkToDeviceFull) << "Stream write error."
+                                             << Files{{"full", "-> /dev/full"}} << 0;
+        // b.bin now runs past the end, after one whole chunk.
+        QTest::newRow("archive cut short after opening")
+            << int(ArchiveCutShort) << "Stream read error." << Files{{"first.dat", "AAAA"}} << 1;
+    }
+
+    // The error names the file that could not be made, a file a failure cut
+    // short is not left looking whole, the rows after it are not written,
+    // and nothing lands outside the output folder.
+    void saveFails() {
+        QFETCH(int, fault);
+        QFETCH(QString, error);
+        QFETCH(Files, out);
+        QFETCH(int, filesWritten);
+        TempDir archiveDir;
+        TempDir outer;
+        const fs::path archive = archiveDir / "X.DAT";
+        writeFile(archive, dataFileWithFiles(ThreeFiles));
+        fs::permissions(outer.path(), OpenToAll);
+        fs::create_directory(outer / "out");
+        WindowFixture window;
+        window.open(archive, 2);
+        window.selectNode();
+        window.ctrlClickRows({0, 1, 2});
+
+        fs::path target = outer / "out" / "first.dat";
+        switch (fault) {
+        case FolderNotWritable:
+            fs::permissions(outer / "out", ReadOnly);
+            break;
+        case FolderGone:
+            target = outer / "out" / "gone" / "first.dat";
+            break;
+        case FolderIsAFile:
+            writeFile(outer / "out" / "file", "plain");
+            target = outer / "out" / "file" / "first.dat";
+            break;
+        case DeviceFull:
+            target = "/dev/full";
+            break;
+        case LinkToDeviceFull:
+            target = outer / "out" / "full";
+            fs::create_symlink("/dev/full", target);
+            break;
+        case ArchiveCutShort:
+            fs::resize_file(archive, 8 + 4 + 61440 + 100);
+            break;
+        }
+        window.dialogs.saveAnswer = QString::fromStdString(target.string());
+        {
+            const AsNobody nobody(fault == FolderNotWritable);
+            if (!nobody.bitsHold())
+                QSKIP("root cannot act as the user nobody here");
+            window.form.miSaveAs1Click();
+        }
+        fs::permissions(outer / "out", OpenToAll);
+
+        QCOMPARE(window.dialogs.errors,
+                 QStringList{error.contains(QLatin1String("%1"))
+                                 ? error.arg(QString::fromStdString(target.string()))
+                                 : error});
+        QCOMPARE(entriesIn(outer / "out"), out);
+        QCOMPARE(entriesIn(outer.path()), (Files{{"out", "<other>"}}));
+        QCOMPARE(entriesIn(archiveDir.path()).size(), std::size_t{1});
+        QCOMPARE(window.dialogs.progressSteps.size(), std::size_t(filesWritten));
+        QVERIFY(fs::is_character_file("/dev/full"));
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    void openFails_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filterIndex");
+        QTest::newRow("folder") << "folder" << 1;
+        QTest::newRow("fifo") << "fifo" << 2;
+        QTest::newRow("unreadable") << "BUNDLE.000" << 1;
+    }
+
+    // The archive shown before is let go, and none is left open.
+    void openFails() {
+        QFETCH(QString, name);
+        QFETCH(int, filterIndex);
+        TempDir dir;
+        fs::permissions(dir.path(), OpenToAll);
+        writeFile(dir / "GOOD.DAT", dataFileWithFiles(ThreeFiles));
+        writeFile(dir / "BUNDLE.000", bundleWithFiles({{"\\a.bin", "A"}}));
+        fs::permissions(dir / "BUNDLE.000", fs::perms::none);
+        fs::create_directory(dir / "folder");
+        QCOMPARE(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+        WindowFixture window;
+        window.open(dir / "GOOD.DAT", 2);
+        window.selectNode();
+
+        const fs::path path = dir / name.toStdString();
+        {
+            const AsNobody nobody(name == QLatin1String("BUNDLE.000"));
+            if (!nobody.bitsHold())
+                QSKIP("root cannot act as the user nobody here");
+            window.open(path, filterIndex);
+        }
+
+        QCOMPARE(
+            window.dialogs.errors,
+            QStringList{
+                QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(path.string()))});
+        QVERIFY(!window.form.archive().isOpen());
+        QCOMPARE(window.form.treeModel()->rowCount(), 0);
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.busyDepth(), 0);
+    }
+};
+
+int runSaveAsFaultTests(int argc, char** argv) {
+    SaveAsFaultTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SaveAsFaultTest.moc"
