@@ -51,6 +51,7 @@ constexpr int StatusPanelWidth = 123;
 constexpr int StatusBarHeight = 19;
 constexpr int SplitterGrip = 2;
 constexpr int TreeIndent = 19;
+constexpr int ListStyleBatch = 1000;
 
 // The home page's address without "http://", each character raised by its
 // position from 1, so that the address is not plain text in the program.
@@ -153,6 +154,11 @@ void TFormMain::createControls() {
     listStyleView_->setFlow(QListView::TopToBottom);
     listStyleView_->setWrapping(true);
     listStyleView_->setResizeMode(QListView::Adjust);
+    // Every row of the list style has a width of its own, so laying out a large
+    // folder measures every name: done in batches between events, the first
+    // rows show at once and the window never waits for the rest.
+    listStyleView_->setLayoutMode(QListView::Batched);
+    listStyleView_->setBatchSize(ListStyleBatch);
     connectListViews();
 
     PanelRight = new QStackedWidget;
@@ -173,6 +179,9 @@ void TFormMain::createControls() {
     QSizePolicy keepSpace = splitter_->sizePolicy();
     keepSpace.setRetainSizeWhenHidden(true);
     splitter_->setSizePolicy(keepSpace);
+    // The grip between the panes is drawn in the desktop's colours, not the
+    // window's teal.
+    splitter_->setAutoFillBackground(true);
 
     StatusBar = new QStatusBar;
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

@@ -7,6 +7,7 @@
 #include "fixture/TempDir.h"
 
 #include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
@@ -96,8 +97,9 @@ private slots:
     }
 
     // Under a dark palette the tree, the list and the status bar draw the
-    // palette's light text on its dark ground: nothing of theirs is fixed to
-    // the colours of a light desktop.
+    // palette's light text on its dark ground, and the grip between the panes
+    // is dark too: nothing of theirs is fixed to the colours of a light
+    // desktop.
     void readableUnderDarkPalette() {
         TempDir dir;
         WindowFixture window;
@@ -128,6 +130,8 @@ private slots:
             QVERIFY2(isDark(shot.pixel(ground)), qPrintable(widget->objectName()));
             QVERIFY2(lightPixels(shot.copy(area)) > 0, qPrintable(widget->objectName()));
         }
+        const QSplitterHandle* grip = window.form.findChild<QSplitter*>()->handle(1);
+        QVERIFY(isDark(shot.pixel(grip->mapTo(&window.form, grip->rect().center()))));
     }
 
     // The logo screen keeps its own teal, whatever the palette.
