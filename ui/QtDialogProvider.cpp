@@ -14,12 +14,16 @@ namespace tarnvik::ui {
 
 namespace {
 
-// "description|pattern|..." as Qt's "description (pattern)" entries.
+// "description|pattern|..." as Qt's "description (pattern)" entries. "*.*"
+// means every file, as on Windows, not only names with a dot.
 QStringList nameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.push_back(QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern =
+            parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
+        filters.push_back(QStringLiteral("%1 (%2)").arg(parts[i], pattern));
+    }
     return filters;
 }
 
@@ -90,8 +94,9 @@ std::optional<OpenChoice> QtDialogProvider::openArchive(QWidget* parent,
         dialog.setDirectory(settings.initialFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
     return OpenChoice{dialog.selectedFiles().front(),
-                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+                      chosen < 0 ? settings.filterIndex : static_cast<int>(chosen) + 1};
 }
 
 std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
