@@ -72,9 +72,9 @@ std::string readBytes(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     require(fd >= 0, "an extracted file is missing");
     struct stat status {};
-    require(::fstat(fd, &status) == 0, "cannot look at an extracted file");
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    const bool read = ::read(fd, bytes.data(), bytes.size()) == status.st_size;
+    const bool sized = ::fstat(fd, &status) == 0;
+    std::string bytes(sized ? static_cast<std::size_t>(status.st_size) : 0, '\0');
+    const bool read = sized && ::read(fd, bytes.data(), bytes.size()) == status.st_size;
     ::close(fd);
     require(read, "cannot read an extracted file");
     return bytes;
