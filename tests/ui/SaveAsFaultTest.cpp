@@ -2,6 +2,7 @@
 #include "EntryTreeModel.h"
 #include "WindowFixture.h"
 #include "fixture/ArchiveImages.h"
+#include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
 
 #include <QTest>
@@ -17,20 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-// Everything in `folder`: a file with its content, a link with its target.
-Files entriesIn(const fs::path& folder) {
-    Files entries;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_symlink())
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else
-            entries[name] = entry.is_regular_file() ? readFile(entry.path()) : "<other>";
-    }
-    return entries;
-}
+using Files = FolderEntries;
 
 // Root reads and writes whatever the permission bits say; while this lives,
 // a test run by root that asks for it acts as the user nobody, so that the
@@ -155,7 +143,7 @@ private slots:
                                  ? error.arg(QString::fromStdString(target.string()))
                                  : error});
         QCOMPARE(entriesIn(outer / "out"), out);
-        QCOMPARE(entriesIn(outer.path()), (Files{{"out", "<other>"}}));
+        QCOMPARE(entriesIn(outer.path()), (Files{{"out", "<folder>"}}));
         QCOMPARE(entriesIn(archiveDir.path()).size(), std::size_t{1});
         QCOMPARE(window.dialogs.progressSteps.size(), std::size_t(filesWritten));
         QVERIFY(fs::is_character_file("/dev/full"));

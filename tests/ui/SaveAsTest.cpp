@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "fixture/ArchiveImages.h"
+#include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
 
 #include <QTest>
@@ -14,16 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-// Everything in `folder`, each file with its content.
-Files filesIn(const fs::path& folder) {
-    Files files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] =
-            entry.is_regular_file() ? readFile(entry.path()) : "<folder>";
-    return files;
-}
+using Files = FolderEntries;
 
 // A window showing the root of a Data file whose files hold these bytes,
 // with an empty output folder below a folder that holds nothing else.
@@ -60,7 +52,7 @@ private slots:
         window.saveAs({0, 1, 2}, "first.dat");
         QCOMPARE(window.dialogs.errors, QStringList());
         QCOMPARE(window.dialogs.proposedNames, QStringList{"a.bin"});
-        QCOMPARE(filesIn(window.out),
+        QCOMPARE(entriesIn(window.out),
                  (Files{{"first.dat", "AAAA"}, {"b.bin", "B"}, {"c.bin", "CC"}}));
         QCOMPARE(window.form.busyDepth(), 0);
     }
@@ -70,7 +62,7 @@ private slots:
         window.form.miSortByClick(2);
         window.saveAs({0, 1, 2}, "smallest");
         QCOMPARE(window.dialogs.proposedNames, QStringList{"b.bin"});
-        QCOMPARE(filesIn(window.out),
+        QCOMPARE(entriesIn(window.out),
                  (Files{{"smallest", "B"}, {"c.bin", "CC"}, {"a.bin", "AAAA"}}));
     }
 
@@ -80,7 +72,7 @@ private slots:
         fs::current_path(window.archiveDir.path());
         window.saveAs({0, 2}, "first.dat");
         fs::current_path(before);
-        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}, {"c.bin", "CC"}}));
+        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}, {"c.bin", "CC"}}));
     }
 
     void cancelledDialogWritesNothing() {
@@ -88,7 +80,7 @@ private slots:
         window.ctrlClickRows({0, 1});
         window.form.miSaveAs1Click();
         QCOMPARE(window.dialogs.proposedNames, QStringList{"a.bin"});
-        QCOMPARE(filesIn(window.out), Files{});
+        QCOMPARE(entriesIn(window.out), Files{});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
     }
@@ -119,8 +111,8 @@ private slots:
         QCOMPARE(window.dialogs.errors,
                  QStringList{
                      QStringLiteral("Cannot create file %1.").arg(window.outPath("") + caption)});
-        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}}));
-        QCOMPARE(filesIn(window.outer.path()), (Files{{"out", "<folder>"}}));
+        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+        QCOMPARE(entriesIn(window.outer.path()), (Files{{"out", "<folder>"}}));
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
@@ -156,7 +148,7 @@ private slots:
         const QStringList asked = {window.outPath("b.bin"), window.outPath("c.bin")};
         QCOMPARE(window.dialogs.replaceQuestions, asked.first(questions));
         QCOMPARE(
-            filesIn(window.out),
+            entriesIn(window.out),
             (Files{{"first.dat", "AAAA"}, {"b.bin", b.toStdString()}, {"c.bin", c.toStdString()}}));
         QCOMPARE(window.dialogs.errors, QStringList());
         QCOMPARE(window.form.busyDepth(), 0);
@@ -171,10 +163,10 @@ private slots:
         window.saveAs({0, 1, 2}, "first.dat");
         QCOMPARE(window.dialogs.replaceQuestions,
                  (QStringList{window.outPath("b.bin"), window.outPath("c.bin")}));
-        QCOMPARE(filesIn(window.out),
+        QCOMPARE(entriesIn(window.out),
                  (Files{{"first.dat", "AAAA"}, {"b.bin", "B"}, {"c.bin", "CC"}}));
         QVERIFY(!fs::is_symlink(window.out / "b.bin"));
-        QCOMPARE(filesIn(window.outer.path()),
+        QCOMPARE(entriesIn(window.outer.path()),
                  (Files{{"out", "<folder>"}, {"elsewhere", "keep me"}}));
     }
 
@@ -183,7 +175,7 @@ private slots:
         window.dialogs.replaceAnswers = {ReplaceAnswer::Replace};
         window.saveAs({0, 1}, "x.bin");
         QCOMPARE(window.dialogs.replaceQuestions, QStringList{window.outPath("x.bin")});
-        QCOMPARE(filesIn(window.out), (Files{{"x.bin", "second"}}));
+        QCOMPARE(entriesIn(window.out), (Files{{"x.bin", "second"}}));
     }
 
     void errorInTheMiddleKeepsEarlierFiles() {
@@ -209,7 +201,7 @@ private slots:
         QCOMPARE(window.dialogs.progressFiles, 3);
         QCOMPARE(window.dialogs.progressBytes, quint64{7});
         QCOMPARE(window.dialogs.progressSteps, (std::vector<std::pair<int, quint64>>{{1, 4}}));
-        QCOMPARE(filesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}}));
         QCOMPARE(window.dialogs.errors, QStringList());
     }
 
