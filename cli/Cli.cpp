@@ -11,6 +11,7 @@
 #include "archive/ArchiveError.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tarnvik::cli {
 
@@ -42,16 +43,15 @@ int extract(const CommandLine& line, const Archive& archive, Progress& progress)
     return outcome.notWritten == 0 && plan.unmatchedPaths.empty() ? Success : Incomplete;
 }
 
-} // namespace
-
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        bool errIsTerminal) {
     CommandLine line;
     try {
         line = parseCommandLine(args);
     } catch (const UsageError& error) {
-        err << "tarnvik-cli: " << error.what() << '\n'
-            << usageText() << "Try 'tarnvik-cli --help' for more.\n";
+        std::string message = "tarnvik-cli: ";
+        appendShownText(message, error.what());
+        err << message << '\n' << usageText() << "Try 'tarnvik-cli --help' for more.\n";
         return UsageOrOpenFailure;
     }
     if (line.command == Command::Help) {
@@ -82,6 +82,32 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const int commandStatus = line.command == Command::List ? list(line, archive, out, progress)
                                                             : extract(line, archive, progress);
     return std::max(status, commandStatus);
+}
+
+int failed(std::ostream& err, std::string_view reason) {
+    std::string message = "tarnvik-cli: ";
+    appendShownText(message, reason);
+    err << message << '\n';
+    err.flush();
+    return UsageOrOpenFailure;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
+    try {
+        return run(args, out, err, errIsTerminal);
+    } catch (const std::bad_alloc&) {
+        // Making a message could fail the same way: only fixed text here.
+        err << "tarnvik-cli: out of memory\n";
+        err.flush();
+        return UsageOrOpenFailure;
+    } catch (const std::exception& error) {
+        return failed(err, error.what());
+    } catch (...) {
+        return failed(err, "unexpected error");
+    }
 }
 
 } // namespace tarnvik::cli

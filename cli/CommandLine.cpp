@@ -1,7 +1,12 @@
 #include "CommandLine.h"
 
+#include "NameText.h"
+#include "PathArgument.h"
+
 #include <algorithm>
+#include <getopt.h>
 #include <optional>
+#include <span>
 
 namespace tarnvik::cli {
 
@@ -49,69 +54,193 @@ constexpr std::string_view Help =
     "nothing or the archive's directory ends early; 2 a usage error or an archive\n"
     "that cannot be opened.\n";
 
-struct Parser {
-    explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+// Codes getopt_long returns for long options without a short form.
+enum LongOption { Kind = 256, Json, Overwrite, Version };
 
-    const std::vector<std::string>& args;
-    std::size_t next = 1;
-    CommandLine line;
-    std::optional<ArchiveKind> kind;
-    std::vector<std::string> positional;
+struct OptionTable {
+    const char* shortOptions; // led by ":" so that a missing value reads as ':'
+    std::vector<option> longOptions;
+};
 
-    std::string value(std::string_view option) {
-        if (next >= args.size())
-            throw UsageError("option " + std::string(option) + " needs a value");
-        return args[next++];
+// The options each command takes; before a command only --help and --version,
+// and "+" stops at the first word that is not an option.
+OptionTable optionsFor(Command command) {
+    const option help{"help", no_argument, nullptr, 'h'};
+    const option kind{"kind", required_argument, nullptr, Kind};
+    const option end{nullptr, 0, nullptr, 0};
+    switch (command) {
+    case Command::List:
+        return {":h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
+    case Command::Extract:
+        return {":ho:",
+                {help,
+                 kind,
+                 {"output", required_argument, nullptr, 'o'},
+                 {"overwrite", no_argument, nullptr, Overwrite},
+                 end}};
+    default:
+        return {"+:h", {help, {"version", no_argument, nullptr, Version}, end}};
+    }
+}
+
+std::string shown(std::string_view argument) {
+    std::string text;
+    appendShownText(text, argument);
+    return text;
+}
+
+// Reads the arguments after the command (all of them when there is none)
+// with getopt_long. Every option is read before an error is raised, so that
+// --help anywhere before "--" still shows the help.
+class Parser {
+public:
+    Parser(Command command, std::string_view commandName, std::span<const std::string> args)
+        : table_(optionsFor(command)), commandName_(commandName),
+          storage_(args.begin(), args.end()) {
+        line_.command = command;
+        argv_.push_back(programName_.data());
+        for (std::string& arg : storage_)
+            argv_.push_back(arg.data());
+        argv_.push_back(nullptr);
     }
 
-    void option(const std::string& arg) {
-        if (arg == "--kind" || arg.starts_with("--kind=")) {
-            const std::string given = arg == "--kind" ? value(arg) : arg.substr(7);
-            kind = archiveKindFromOption(given);
-            if (!kind)
-                throw UsageError("--kind takes bundle or data, not '" + given + "'");
-        } else if (arg == "--json" && line.command == Command::List) {
-            line.json = true;
-        } else if (arg == "-o" && line.command == Command::Extract) {
-            line.outputDir = value(arg);
-            if (line.outputDir.empty())
-                throw UsageError("-o needs a folder name");
-        } else if (arg == "--overwrite" && line.command == Command::Extract) {
-            line.overwrite = true;
-        } else {
-            throw UsageError("unknown option '" + arg + "' for " + args[0]);
+    CommandLine parse() {
+        readOptions();
+        if (help_)
+            return {};
+        if (!error_.empty())
+            throw UsageError(error_);
+        const std::span<char* const> positional(argv_.begin() + optind, argv_.end() - 1);
+        if (line_.command == Command::Help)
+            return standAlone(positional);
+        takePositional(positional);
+        return line_;
+    }
+
+private:
+    void readOptions() {
+        optind = 0; // a fresh scan: getopt keeps its place between calls
+        opterr = 0;
+        const int argc = static_cast<int>(argv_.size()) - 1;
+        int code = 0;
+        while ((code = getopt_long(argc, argv_.data(), table_.shortOptions,
+                                   table_.longOptions.data(), nullptr)) != -1)
+            take(code);
+    }
+
+    void take(int code) {
+        switch (code) {
+        case 'h':
+            help_ = true;
+            return;
+        case Version:
+            version_ = true;
+            return;
+        case Kind:
+            kind_ = archiveKindFromOption(optarg);
+            if (!kind_)
+                fail("--kind takes bundle or data, not '" + shown(optarg) + "'");
+            return;
+        case Json:
+            line_.json = true;
+            return;
+        case 'o':
+            line_.outputDir = optarg;
+            if (line_.outputDir.empty())
+                fail(typedOption() + " needs a folder name");
+            return;
+        case Overwrite:
+            line_.overwrite = true;
+            return;
+        case ':':
+            fail("option " + typedOption() + " needs a value");
+            return;
+        default:
+            fail(refusedOption());
         }
     }
 
-    void parseArguments() {
-        while (next < args.size()) {
-            const std::string& arg = args[next++];
-            if (arg == "--") {
-                positional.insert(positional.end(), args.begin() + static_cast<long>(next),
-                                  args.end());
-                break;
-            }
-            if (arg.size() > 1 && arg[0] == '-')
-                option(arg);
-            else
-                positional.push_back(arg);
-        }
+    // The option getopt_long just read, as the user wrote it, without a value.
+    std::string typedOption() const {
+        const std::string_view typed = argv_[optind - 1];
+        if (typed.starts_with("--"))
+            return shown(typed.substr(0, typed.find('=')));
+        return std::string("-") + static_cast<char>(optopt);
     }
 
-    void takePositional() {
+    // Why getopt_long refused an option: a short option it does not know sets
+    // `optopt` to that letter; a long one it does not know, or one given a value
+    // it does not take, is the argument just read.
+    std::string refusedOption() const {
+        const bool unknownShort =
+            optopt > 0 && optopt < Kind &&
+            std::string_view(table_.shortOptions).find(static_cast<char>(optopt)) ==
+                std::string_view::npos;
+        const std::string_view typed = argv_[optind - 1];
+        if (unknownShort || !typed.starts_with("--"))
+            return unknown(std::string("-") + static_cast<char>(optopt));
+        const std::string_view name = typed.substr(0, typed.find('='));
+        if (optopt != 0)
+            return "option " + shown(name) + " takes no value";
+        const auto matches = std::count_if(
+            table_.longOptions.begin(), table_.longOptions.end() - 1, [&](const option& known) {
+                return std::string_view(known.name).starts_with(name.substr(2));
+            });
+        if (matches > 1)
+            return "option " + shown(name) + " is ambiguous";
+        return unknown(name);
+    }
+
+    std::string unknown(std::string_view option) const {
+        std::string message = "unknown option '" + shown(option) + "'";
+        if (!commandName_.empty())
+            message += " for " + std::string(commandName_);
+        return message;
+    }
+
+    void fail(const std::string& message) {
+        if (error_.empty())
+            error_ = message;
+    }
+
+    CommandLine standAlone(std::span<char* const> positional) const {
+        if (!version_)
+            throw UsageError(positional.empty() ? "no command given"
+                                                : "unknown command '" + shown(positional[0]) + "'");
+        if (!positional.empty())
+            throw UsageError("--version takes nothing after it, not '" + shown(positional[0]) +
+                             "'");
+        CommandLine version;
+        version.command = Command::Version;
+        return version;
+    }
+
+    void takePositional(std::span<char* const> positional) {
         if (positional.empty())
             throw UsageError("no ARCHIVE given");
-        line.archive = positional.front();
-        line.paths.assign(positional.begin() + 1, positional.end());
-        if (line.command == Command::List && !line.paths.empty())
-            throw UsageError("list takes one ARCHIVE, not '" + line.paths.front() + "'");
-        if (!kind)
-            kind = archiveKindFromName(line.archive);
-        if (!kind)
-            throw UsageError("cannot tell the kind of '" + line.archive +
+        line_.archive = positional.front();
+        if (line_.command == Command::List && positional.size() > 1)
+            throw UsageError("list takes one ARCHIVE, not '" + shown(positional[1]) + "'");
+        for (const char* path : positional.subspan(1))
+            line_.paths.push_back(readPathArgument(path));
+        if (!kind_)
+            kind_ = archiveKindFromName(line_.archive);
+        if (!kind_)
+            throw UsageError("cannot tell the kind of '" + shown(line_.archive) +
                              "' from its name; give --kind bundle or --kind data");
-        line.kind = *kind;
+        line_.kind = *kind_;
     }
+
+    OptionTable table_;
+    std::string_view commandName_;
+    std::string programName_ = "tarnvik-cli";
+    std::vector<std::string> storage_;
+    std::vector<char*> argv_;
+    CommandLine line_;
+    std::optional<ArchiveKind> kind_;
+    bool help_ = false;
+    bool version_ = false;
+    std::string error_;
 };
 
 } // namespace
@@ -119,24 +248,14 @@ struct Parser {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError("no command given");
-    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    if (std::find(args.begin(), optionsEnd, "--help") != optionsEnd)
-        return {};
-    if (args.size() == 1 && args[0] == "--version") {
-        CommandLine version;
-        version.command = Command::Version;
-        return version;
-    }
-    Parser parser(args);
-    if (args[0] == "list")
-        parser.line.command = Command::List;
-    else if (args[0] == "extract")
-        parser.line.command = Command::Extract;
-    else
-        throw UsageError("unknown command '" + args[0] + "'");
-    parser.parseArguments();
-    parser.takePositional();
-    return parser.line;
+    const std::string& first = args.front();
+    if (first.starts_with('-'))
+        return Parser(Command::Help, {}, args).parse();
+    if (first == "list")
+        return Parser(Command::List, first, std::span(args).subspan(1)).parse();
+    if (first == "extract")
+        return Parser(Command::Extract, first, std::span(args).subspan(1)).parse();
+    throw UsageError("unknown command '" + shown(first) + "'");
 }
 
 std::string_view usageText() {

@@ -47,6 +47,24 @@ void appendShownName(std::string& out, std::string_view archiveName) {
         appendShownText(out, windows1252ToUtf8(archiveName));
 }
 
+void appendListedName(std::string& out, std::string_view archiveName) {
+    const auto special = [](unsigned char byte) { return byte == '\\' || byte == '/'; };
+    if (isPrintableAscii(archiveName) &&
+        archiveName.find_first_of("\\/") == std::string_view::npos) {
+        out += archiveName;
+        return;
+    }
+    appendEscaped(out, windows1252ToUtf8(archiveName), special,
+                  [](std::string& text, unsigned char c) {
+                      if (c == '\\') {
+                          text += "\\\\";
+                          return;
+                      }
+                      text += "\\x";
+                      appendHex(text, c);
+                  });
+}
+
 void appendShownText(std::string& out, std::string_view utf8) {
     appendEscaped(
         out, utf8, [](unsigned char) { return false; },

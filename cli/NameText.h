@@ -11,7 +11,10 @@ namespace tarnvik::cli {
 // of bytes 81, 8D, 8F, 90 and 9D) appear as \xNN, NN being the archive's byte,
 // so a name can neither break a line nor drive the terminal.
 void appendShownName(std::string& out, std::string_view archiveName);
-// The same for text that is UTF-8 already, such as a name on disk.
+// For the text listing, where a line must read back to one entry: as above,
+// and a "\" shows as "\\" and a "/" (inside a name) as \x2F.
+void appendListedName(std::string& out, std::string_view archiveName);
+// The same as appendShownName for text that is UTF-8 already, such as a name on disk.
 void appendShownText(std::string& out, std::string_view utf8);
 
 // Inside a JSON string: quote, backslash and the control characters escaped.

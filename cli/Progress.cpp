@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include "NameText.h"
+
 #include <cstdio>
 
 namespace tarnvik::cli {
@@ -19,7 +21,12 @@ std::string mebibytes(std::uint64_t bytes) {
 
 void Progress::report(std::string_view message) {
     clearLine();
-    err_ << "tarnvik-cli: " << message << '\n';
+    // Messages quote arguments and names: a control byte in them must neither
+    // break the line nor reach the terminal. Text shown already passes as it is.
+    std::string line = "tarnvik-cli: ";
+    appendShownText(line, message);
+    line += '\n';
+    err_ << line;
     err_.flush();
 }
 

@@ -17,7 +17,8 @@ public:
 
     Progress(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
 
-    // Writes "tarnvik-cli: <message>", clearing the progress line first.
+    // Writes "tarnvik-cli: <message>", clearing the progress line first; the
+    // message's control characters are shown as \xNN.
     void report(std::string_view message);
 
     void start(std::uint64_t entries, std::uint64_t bytes, Clock::time_point now = Clock::now());

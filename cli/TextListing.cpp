@@ -4,6 +4,8 @@
 #include "OutputBuffer.h"
 #include "PreOrder.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 namespace tarnvik::cli {
@@ -12,6 +14,9 @@ namespace {
 
 constexpr std::string_view Heading = "      Size    Offset  Path\n";
 constexpr std::string_view NoLocation = "                      ";
+// A longer path loses its leading folders, so that a line's length does not
+// grow with the depth of the tree.
+constexpr std::size_t MaxPathLength = 256;
 
 // "  size  OFFSET  ": the size right-aligned in ten columns, the offset as
 // eight upper-case hexadecimal digits.
@@ -32,6 +37,30 @@ void appendLocation(std::string& out, const TEntryLocation& location) {
     out.append(columns, sizeof columns);
 }
 
+// Appends `path`, or when it is longer than MaxPathLength, "\[N]/" and the
+// path below the N leading folders left out, keeping as much as fits and at
+// least the last name. `folderEnds[k]` is where the folder at depth k ends in
+// `path`, for each folder above the entry. The left-out folders are the path
+// of the last folder line of depth N before, as the listing is in tree order;
+// a "\" followed by "[" cannot come from a name, which shows "\" as "\\".
+void appendPath(std::string& out, const std::string& path,
+                std::span<const std::size_t> folderEnds) {
+    std::size_t leftOut = 0;
+    if (path.size() > MaxPathLength) {
+        const auto kept =
+            std::lower_bound(folderEnds.begin(), folderEnds.end(), path.size() - MaxPathLength);
+        leftOut = std::min<std::size_t>(kept - folderEnds.begin(), folderEnds.size() - 1);
+    }
+    if (leftOut == 0) {
+        out += path;
+        return;
+    }
+    out += "\\[";
+    out += std::to_string(leftOut);
+    out += "]/";
+    out.append(path, folderEnds[leftOut]);
+}
+
 std::string counted(std::uint64_t count, std::string_view noun) {
     return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
 }
@@ -50,7 +79,7 @@ void writeTextListing(const EntryTree& tree, std::ostream& out) {
     std::vector<std::size_t> folderPathLength{0};
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
         path.resize(folderPathLength[depth - 1]);
-        appendShownName(path, tree.text(id));
+        appendListedName(path, tree.text(id));
         const TEntryLocation* location = tree.location(id);
         if (location) {
             appendLocation(text, *location);
@@ -63,7 +92,7 @@ void writeTextListing(const EntryTree& tree, std::ostream& out) {
             text += NoLocation;
             ++folders;
         }
-        text += path;
+        appendPath(text, path, std::span(folderPathLength).first(depth));
         text += '\n';
         buffer.lineDone();
         return location == nullptr;

@@ -10,6 +10,8 @@ namespace tarnvik::cli {
 // order (size in decimal, offset as eight upper-case hexadecimal digits, the
 // path inside the archive; folders without size and offset, their path ending
 // in "/"), then the numbers of files and folders and the bytes the files hold.
+// Names show "\" as "\\" and "/" as \x2F, so a path reads back to one entry;
+// a path longer than a line shows "\[N]/" for its N leading folders.
 void writeTextListing(const EntryTree& tree, std::ostream& out);
 
 } // namespace tarnvik::cli

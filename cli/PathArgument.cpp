@@ -1,0 +1,70 @@
+#include "PathArgument.h"
+
+#include "CommandLine.h"
+#include "NameText.h"
+#include "archive/Windows1252.h"
+
+#include <charconv>
+
+namespace tarnvik::cli {
+
+namespace {
+
+std::string shownArgument(std::string_view argument) {
+    std::string shown;
+    appendShownText(shown, argument);
+    return shown;
+}
+
+// One name between separators, its escapes undone.
+void appendUnescapedName(std::string& out, std::string_view name, std::string_view argument) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '\\') {
+            out += name[i];
+            continue;
+        }
+        if (i + 1 < name.size() && name[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        unsigned byte = 0;
+        const char* digits = name.data() + i + 2;
+        const bool escape = i + 3 < name.size() && name[i + 1] == 'x' &&
+                            std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2;
+        if (!escape && name.substr(i).starts_with("\\["))
+            throw UsageError("PATH '" + shownArgument(argument) +
+                             "' is a listing's shortened path; give the path in full");
+        if (!escape)
+            throw UsageError("PATH '" + shownArgument(argument) +
+                             "': a \"\\\" in a name is written \"\\\\\", and \"\\x\" takes "
+                             "two hexadecimal digits");
+        out += windows1252ToUtf8(std::string(1, static_cast<char>(byte)));
+        i += 3;
+    }
+}
+
+} // namespace
+
+std::string readPathArgument(std::string_view argument) {
+    std::string path;
+    bool leading = true;
+    std::size_t start = 0;
+    while (start <= argument.size()) {
+        const std::size_t end = std::min(argument.find('/', start), argument.size());
+        const std::string_view name = argument.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || (leading && name == "."))
+            continue;
+        leading = false;
+        if (!path.empty())
+            path += '/';
+        appendUnescapedName(path, name, argument);
+    }
+    if (leading)
+        throw UsageError("PATH '" + shownArgument(argument) +
+                         "' names no entry; give no PATH to extract everything");
+    return path;
+}
+
+} // namespace tarnvik::cli
