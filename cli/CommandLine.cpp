@@ -147,25 +147,26 @@ private:
         case 'o':
             line_.outputDir = optarg;
             if (line_.outputDir.empty())
-                fail(typedOption() + " needs a folder name");
+                fail(typedOption(code) + " needs a folder name");
             return;
         case Overwrite:
             line_.overwrite = true;
             return;
         case ':':
-            fail("option " + typedOption() + " needs a value");
+            fail("option " + typedOption(optopt) + " needs a value");
             return;
         default:
             fail(refusedOption());
         }
     }
 
-    // The option getopt_long just read, as the user wrote it, without a value.
-    std::string typedOption() const {
+    // The option getopt_long just read, as the user wrote it, without a value;
+    // `letter` is its short form.
+    std::string typedOption(int letter) const {
         const std::string_view typed = argv_[optind - 1];
         if (typed.starts_with("--"))
             return shown(typed.substr(0, typed.find('=')));
-        return std::string("-") + static_cast<char>(optopt);
+        return std::string("-") + static_cast<char>(letter);
     }
 
     // Why getopt_long refused an option: a short option it does not know sets

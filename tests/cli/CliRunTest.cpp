@@ -5,6 +5,7 @@
 #include "fixture/TempDir.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -119,7 +120,29 @@ INSTANTIATE_TEST_SUITE_P(
                {"extract", "-o", "out", "BUNDLE.000", "b.bin", "nope\n"},
                1,
                "",
-               "tarnvik-cli: nope\\x0A: not in the archive\n"}),
+               "tarnvik-cli: nope\\x0A: not in the archive\n"},
+        // Control characters of arguments in messages.
+        Status{"UnopenableArchiveNamedWithControls",
+               {"list", "--kind", "data", "no\n\x1B[31m.dat"},
+               2,
+               "",
+               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat\n"},
+        Status{"UnmatchedPathWithControls",
+               {"extract", "-o", "out", "BUNDLE.000", "\x1B]0;x\x07"},
+               1,
+               "",
+               "tarnvik-cli: \\x1B]0;x\\x07: not in the archive\n"},
+        Status{"UsageErrorWithControls",
+               {"list", "\x1B[2J.zip"},
+               2,
+               "",
+               "tarnvik-cli: cannot tell the kind of '\\x1B[2J.zip' from its name; give --kind "
+               "bundle or --kind data\nUsage: ..."},
+        Status{"SelectedPathInAnyListedForm",
+               {"extract", "-o", "out", "BUNDLE.000", "./data/", "/data//a.txt", "b.bin"},
+               0,
+               "",
+               ""}),
     [](const auto& row) { return row.param.title; });
 
 TEST(Extract, WritesTheStoredBytesRecreatingTheFolders) {
@@ -198,6 +221,40 @@ TEST(Extract, AnEntryPastTheEndOfTheArchiveLeavesNoFile) {
     EXPECT_EQ(run.err, "tarnvik-cli: long: Stream read error; out/long not written\n"
                        "tarnvik-cli: gone: Stream read error; out/gone not written\n");
     EXPECT_EQ(diskListing(workspace.dir / "out"), Lines{"good=ppp"});
+}
+
+// Each file line of the listing, its path given back to extract, selects
+// that file and no other, whatever its name holds.
+TEST(ListedPath, SelectsTheEntryItShows) {
+    const Workspace workspace;
+    writeFile(workspace.dir / "NAMES.DAT", dataImage({{"a\\b", 8, 1},
+                                                      {"c/d", 9, 1},
+                                                      {"e\x1B\x81"
+                                                       "f",
+                                                       10, 1},
+                                                      {"dir/", 0, 0, 64},
+                                                      {"x", 11, 1},
+                                                      {"t\\x2F", 12, 1}},
+                                                     {}, "12345"));
+    const ToolRun listing = workspace.run({"list", "NAMES.DAT"});
+    ASSERT_EQ(listing.status, 0);
+    std::istringstream lines(listing.out);
+    std::string line;
+    Lines listed;
+    while (std::getline(lines, line))
+        if (line.size() > 22 && line[0] == ' ' && std::isdigit(static_cast<unsigned char>(line[9])))
+            listed.push_back(line.substr(22));
+    ASSERT_EQ(listed, (Lines{"a\\\\b", "c\\x2Fd", "e\\x1B\\x81f", "dir\\x2F/x", "t\\\\x2F"}));
+
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::string out = "out" + std::to_string(i);
+        EXPECT_EQ(workspace.run({"extract", "-o", out, "NAMES.DAT", listed[i]}).status, 0);
+        Lines files;
+        for (const std::string& entry : diskListing(workspace.dir / out))
+            if (!entry.ends_with("/"))
+                files.push_back(entry.substr(entry.rfind('=')));
+        EXPECT_EQ(files, Lines{"=" + std::to_string(i + 1)}) << listed[i];
+    }
 }
 
 struct Hostile {

@@ -39,21 +39,38 @@ TEST_P(AcceptedLine, ParsesTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AcceptedLine,
-    testing::Values(Accepted{{"--help"}, "help"}, Accepted{{"extract", "x", "--help"}, "help"},
-                    Accepted{{"--version"}, "version"},
-                    Accepted{{"list", "BUNDLE.000"}, "list bundle [BUNDLE.000]"},
-                    Accepted{{"list", "--json", "game/bundle.012"},
-                             "list bundle json [game/bundle.012]"},
-                    Accepted{{"list", "FRONT.DAT"}, "list data [FRONT.DAT]"},
-                    Accepted{{"list", "--kind", "data", "BUNDLE.000"}, "list data [BUNDLE.000]"},
-                    Accepted{{"list", "--kind=bundle", "archive.bin"}, "list bundle [archive.bin]"},
-                    Accepted{{"extract", "x.dat"}, "extract data -o . [x.dat]"},
-                    Accepted{{"extract", "x.dat", "-o", "out", "a/b", "--overwrite", "c"},
-                             "extract data -o out overwrite [x.dat] {a/b} {c}"},
-                    // After "--" every argument is a path, even one that looks like an option.
-                    Accepted{{"extract", "--", "x.dat", "--json", "-o"},
-                             "extract data -o . [x.dat] {--json} {-o}"},
-                    Accepted{{"extract", "x.dat", "-"}, "extract data -o . [x.dat] {-}"}));
+    testing::Values(
+        Accepted{{"--help"}, "help"}, Accepted{{"extract", "x", "--help"}, "help"},
+        Accepted{{"--version"}, "version"},
+        Accepted{{"list", "BUNDLE.000"}, "list bundle [BUNDLE.000]"},
+        Accepted{{"list", "--json", "game/bundle.012"}, "list bundle json [game/bundle.012]"},
+        Accepted{{"list", "FRONT.DAT"}, "list data [FRONT.DAT]"},
+        Accepted{{"list", "--kind", "data", "BUNDLE.000"}, "list data [BUNDLE.000]"},
+        Accepted{{"list", "--kind=bundle", "archive.bin"}, "list bundle [archive.bin]"},
+        Accepted{{"extract", "x.dat"}, "extract data -o . [x.dat]"},
+        Accepted{{"extract", "x.dat", "-o", "out", "a/b", "--overwrite", "c"},
+                 "extract data -o out overwrite [x.dat] {a/b} {c}"},
+        // After "--" every argument is a path, even one that looks like an option.
+        Accepted{{"extract", "--", "x.dat", "--json", "-o"},
+                 "extract data -o . [x.dat] {--json} {-o}"},
+        Accepted{{"extract", "x.dat", "-"}, "extract data -o . [x.dat] {-}"},
+        // The spellings of each option.
+        Accepted{{"-h"}, "help"}, Accepted{{"list", "-h", "x.dat"}, "help"},
+        Accepted{{"list", "--bogus", "--help"}, "help"},
+        Accepted{{"extract", "--kind", "bundle", "x.dat"}, "extract bundle -o . [x.dat]"},
+        Accepted{{"extract", "-oout", "x.dat"}, "extract data -o out [x.dat]"},
+        Accepted{{"extract", "-o", "out", "x.dat"}, "extract data -o out [x.dat]"},
+        Accepted{{"extract", "--output", "out", "x.dat"}, "extract data -o out [x.dat]"},
+        Accepted{{"extract", "--output=out", "x.dat"}, "extract data -o out [x.dat]"},
+        Accepted{{"extract", "--output=-o", "x.dat"}, "extract data -o -o [x.dat]"},
+        Accepted{{"extract", "--out=o", "--over", "x.dat"}, "extract data -o o overwrite [x.dat]"},
+        Accepted{{"list", "--js", "x.dat"}, "list data json [x.dat]"},
+        Accepted{{"extract", "x.dat", "a", "--overwrite", "--", "--overwrite", "-oDIR"},
+                 "extract data -o . overwrite [x.dat] {a} {--overwrite} {-oDIR}"},
+        Accepted{{"extract", "x.dat", "--", "--help"}, "extract data -o . [x.dat] {--help}"},
+        // Paths as list shows them, read for the lookup.
+        Accepted{{"extract", "x.dat", "./data//a\\\\b\\x2Fc", "/levels/"},
+                 "extract data -o . [x.dat] {data/a\\b/c} {levels}"}));
 
 struct Refused {
     Args args;
@@ -80,7 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"list", "a.dat", "--overwrite"}, "unknown option '--overwrite' for list"},
         Refused{{"extract", "a.dat", "--json"}, "unknown option '--json' for extract"},
         Refused{{"extract", "a.dat", "-o"}, "option -o needs a value"},
+        Refused{{"extract", "a.dat", "--output"}, "option --output needs a value"},
+        Refused{{"list", "a.dat", "--kind"}, "option --kind needs a value"},
         Refused{{"extract", "a.dat", "-o", ""}, "-o needs a folder name"},
+        Refused{{"extract", "a.dat", "--output="}, "--output needs a folder name"},
+        Refused{{"extract", "--o=x", "a.dat"}, "option --o is ambiguous"},
+        Refused{{"list", "--json=yes", "a.dat"}, "option --json takes no value"},
+        Refused{{"list", "-x", "a.dat"}, "unknown option '-x' for list"},
+        Refused{{"list", "-o", "x", "a.dat"}, "unknown option '-o' for list"},
+        Refused{{"list", "--kind=zip", "--bogus", "a.dat"},
+                "--kind takes bundle or data, not 'zip'"},
+        Refused{{"--bogus"}, "unknown option '--bogus'"},
+        Refused{{"--version", "list"}, "--version takes nothing after it, not 'list'"},
+        Refused{{"extract", "a.dat", "a\\q"},
+                "PATH 'a\\q': a \"\\\" in a name is written \"\\\\\", and \"\\x\" takes two "
+                "hexadecimal digits"},
+        // Control characters in arguments never reach the message as they are.
+        Refused{{"sh\x1B[2Jow"}, "unknown command 'sh\\x1B[2Jow'"},
+        Refused{{"list", "--kind", "zip\n", "a.dat"},
+                "--kind takes bundle or data, not 'zip\\x0A'"},
+        Refused{{"list", "--\r"}, "unknown option '--\\x0D' for list"},
+        Refused{{"list", "a\x7F.zip"},
+                "cannot tell the kind of 'a\\x7F.zip' from its name; give --kind bundle or "
+                "--kind data"},
         Refused{{"list", "--kind", "zip", "a.dat"}, "--kind takes bundle or data, not 'zip'"},
         Refused{{"list", "--version", "a.dat"}, "unknown option '--version' for list"},
         Refused{{"list", "archive.zip"},

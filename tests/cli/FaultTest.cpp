@@ -131,4 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
               {}}),
     [](const auto& row) { return row.param.title; });
 
+// A sparse Data file whose directory claims 4 GiB: reading it needs more
+// memory than the tool may have.
+TEST(OutOfMemory, IsAMessageAndExitStatus2NotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+    TempDir workspace;
+    writeFile(workspace / "HUGE.DAT", std::string("\x08\0\0\0\xF0\xFF\xFF\xFF", 8));
+    fs::resize_file(workspace / "HUGE.DAT", 8 + 0xFFFFFFF0ull);
+
+    const ToolRun run = runTool({"list", "HUGE.DAT"}, workspace.path(),
+                                {.out = {}, .fileSizeLimit = 0, .addressSpaceLimit = 512ul << 20});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tarnvik-cli: out of memory\n");
+    EXPECT_EQ(run.out, "");
+}
+
 } // namespace

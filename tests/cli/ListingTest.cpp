@@ -39,6 +39,58 @@ TEST(TextListing, ShowsSizeOffsetAndPathInTreeOrderThenTotals) {
                          "4 files, 3 folders, 4294968534 bytes\n");
 }
 
+// A "\" and a "/" inside a name are escaped, so that "/" only ever parts
+// names and each line reads back to one entry.
+TEST(TextListing, EscapesBackslashAndSlashInNames) {
+    TempDir dir;
+    writeFile(
+        dir / "X.DAT",
+        dataImage(
+            {{"a\\b", 0, 1}, {"c/d", 0, 1}, {"e/", 0, 0, 64}, {"\\x2F", 0, 1}, {"\\\x1B", 0, 1}}));
+    Archive archive;
+    archive.LoadDataFile(dir / "X.DAT");
+    std::ostringstream out;
+
+    writeTextListing(archive.tree(), out);
+
+    EXPECT_EQ(out.str(), "      Size    Offset  Path\n"
+                         "         1  00000000  a\\\\b\n"
+                         "         1  00000000  c\\x2Fd\n"
+                         "                      e\\x2F/\n"
+                         "         1  00000000  e\\x2F/\\\\x2F\n"
+                         "         1  00000000  \\\\\\x1B\n"
+                         "4 files, 1 folder, 4 bytes\n");
+}
+
+// Folders nested 100,000 deep, each holding the next, and a file at the
+// bottom: a path longer than a line keeps its last names only, so the
+// listing grows with the entries, not with the entries times their depth.
+TEST(TextListing, GrowsWithTheNodesNotWithTheirDepth) {
+    constexpr std::size_t Depth = 100000;
+    std::vector<DataRecord> records(Depth, {"f", 0, 0, 64});
+    records.push_back({"bottom", 8, 1});
+    TempDir dir;
+    writeFile(dir / "DEEP.DAT", dataImage(records));
+    Archive archive;
+    archive.LoadDataFile(dir / "DEEP.DAT");
+    ASSERT_EQ(archive.tree().size(), Depth + 2);
+    std::ostringstream out;
+
+    writeTextListing(archive.tree(), out);
+
+    const std::string text = out.str();
+    EXPECT_LT(text.size(), 300 * (Depth + 1));
+    std::string shortPath;
+    for (int level = 0; level < 128; ++level)
+        shortPath += "f/";
+    EXPECT_NE(text.find("\n                      " + shortPath + "\n"), std::string::npos);
+    // 99,875 folders left out, the rest 256 bytes long.
+    EXPECT_NE(text.find("\n                      \\[99872]/" + shortPath + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n         1  00000008  \\[99875]/" + shortPath.substr(6) +
+                               "bottom\n1 file, 100000 folders, 1 byte\n"));
+}
+
 TEST(TextListing, OfAnEmptyDirectoryIsTheHeadingAndZeroTotals) {
     TempDir dir;
     writeFile(dir / "E.DAT", dataImage({}));

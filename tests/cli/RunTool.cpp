@@ -26,6 +26,11 @@ bool setUpProcess(const ToolProcess& process, bool dropRoot) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return false;
     }
+    if (process.addressSpaceLimit != 0) {
+        const rlimit limit{process.addressSpaceLimit, process.addressSpaceLimit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return false;
+    }
     if (dropRoot)
         return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
     return true;

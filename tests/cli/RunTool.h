@@ -19,6 +19,9 @@ struct ToolProcess {
     // The largest file the tool may write, in bytes; 0 for no limit. A write
     // past it fails as one on a full disk does.
     unsigned long fileSizeLimit = 0;
+    // The most address space the tool may map, in bytes; 0 for no limit.
+    // Beyond it an allocation fails as it does when memory runs out.
+    unsigned long addressSpaceLimit = 0;
     // Run as the user nobody when the tests run as root, so that permission
     // bits hold for the tool. Its work folder must then be open to all.
     bool unprivileged = false;
