@@ -66,32 +66,35 @@ constexpr std::string_view Help =
     "nothing or the archive's directory ends early; 2 a usage error, an archive\n"
     "that cannot be opened, or too little memory.\n";
 
-// Codes getopt_long returns for long options without a short form.
-enum LongOption { Kind = 256, Json, Overwrite, Version };
+// What getopt_long returns for an argument that is no option, and for long
+// options without a short form.
+enum OptionCode { Positional = 1, Kind = 256, Json, Overwrite, Version };
 
+// The short options start with "-", so that getopt_long hands back the other
+// arguments in order (as Positional) whatever POSIXLY_CORRECT says, and then
+// ":", so that a missing value reads as ':' and nothing is printed.
 struct OptionTable {
-    const char* shortOptions; // led by ":" so that a missing value reads as ':'
+    const char* shortOptions;
     std::vector<option> longOptions;
 };
 
-// The options each command takes; before a command only --help and --version,
-// and "+" stops at the first word that is not an option.
+// The options each command takes; before a command, only --help and --version.
 OptionTable optionsFor(Command command) {
     const option help{"help", no_argument, nullptr, 'h'};
     const option kind{"kind", required_argument, nullptr, Kind};
     const option end{nullptr, 0, nullptr, 0};
     switch (command) {
     case Command::List:
-        return {":h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
+        return {"-:h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
     case Command::Extract:
-        return {":ho:",
+        return {"-:ho:",
                 {help,
                  kind,
                  {"output", required_argument, nullptr, 'o'},
                  {"overwrite", no_argument, nullptr, Overwrite},
                  end}};
     default:
-        return {"+:h", {help, {"version", no_argument, nullptr, Version}, end}};
+        return {"-:h", {help, {"version", no_argument, nullptr, Version}, end}};
     }
 }
 
@@ -122,10 +125,12 @@ public:
             return {};
         if (!error_.empty())
             throw UsageError(error_);
-        const std::span<char* const> positional(argv_.begin() + optind, argv_.end() - 1);
+        // Those after "--".
+        positional_.insert(positional_.end(), argv_.begin() + optind, argv_.end() - 1);
+        // Command::Help stands for no command yet.
         if (line_.command == Command::Help)
-            return standAlone(positional);
-        takePositional(positional);
+            return standAlone();
+        takePositional();
         return line_;
     }
 
@@ -142,6 +147,9 @@ private:
 
     void take(int code) {
         switch (code) {
+        case Positional:
+            positional_.push_back(optarg);
+            return;
         case 'h':
             help_ = true;
             return;
@@ -216,7 +224,8 @@ private:
             error_ = message;
     }
 
-    CommandLine standAlone(std::span<char* const> positional) const {
+    CommandLine standAlone() const {
+        const auto& positional = positional_;
         if (!version_)
             throw UsageError(positional.empty() ? "no command given"
                                                 : "unknown command '" + shown(positional[0]) + "'");
@@ -228,7 +237,8 @@ private:
         return version;
     }
 
-    void takePositional(std::span<char* const> positional) {
+    void takePositional() {
+        const std::span<char* const> positional = positional_;
         if (positional.empty())
             throw UsageError("no ARCHIVE given");
         line_.archive = positional.front();
@@ -249,6 +259,7 @@ private:
     std::string programName_ = "tarnvik-cli";
     std::vector<std::string> storage_;
     std::vector<char*> argv_;
+    std::vector<char*> positional_;
     CommandLine line_;
     std::optional<ArchiveKind> kind_;
     bool help_ = false;

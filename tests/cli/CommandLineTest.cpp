@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace tarnvik::cli;
@@ -125,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"list", "archive.zip"},
                 "cannot tell the kind of 'archive.zip' from its name; give --kind bundle or "
                 "--kind data"}));
+
+// A user's environment may ask getopt to stop at the first argument that is
+// no option; the tool reads options after the archive all the same.
+TEST(CommandLine, ReadsOptionsAfterTheArchiveEvenUnderPosixlyCorrect) {
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const std::string parsed = describe(parseCommandLine({"extract", "x.dat", "-o", "out", "a"}));
+    ::unsetenv("POSIXLY_CORRECT");
+
+    EXPECT_EQ(parsed, "extract data -o out [x.dat] {a}");
+}
 
 TEST(ArchiveKindFromName, FollowsTheFileName) {
     const std::vector<std::pair<std::string, std::optional<ArchiveKind>>> rows = {
