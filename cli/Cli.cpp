@@ -5,6 +5,7 @@
 #include "Extractor.h"
 #include "JsonListing.h"
 #include "NameText.h"
+#include "PathArgument.h"
 #include "Progress.h"
 #include "TextListing.h"
 #include "archive/Archive.h"
@@ -33,11 +34,8 @@ int list(const CommandLine& line, const Archive& archive, std::ostream& out, Pro
 
 int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
-    for (const std::string& path : plan.unmatchedPaths) {
-        std::string shown;
-        appendShownText(shown, path);
-        progress.report(shown + ": not in the archive");
-    }
+    for (const std::string& path : plan.unmatchedPaths)
+        progress.report(writePathArgument(path) + ": not in the archive");
     const ExtractionOutcome outcome =
         extractPlan(archive, plan, {line.archive, line.outputDir, line.overwrite}, progress);
     return outcome.notWritten == 0 && plan.unmatchedPaths.empty() ? Success : Incomplete;

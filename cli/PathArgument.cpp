@@ -46,6 +46,26 @@ void appendUnescapedName(std::string& out, std::string_view name, std::string_vi
 
 } // namespace
 
+std::string writePathArgument(std::string_view path) {
+    std::string written;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        // A "/" that reading would drop, and a leading "." part, are escaped.
+        const bool dropped = c == '/' && (i == 0 || i + 1 == path.size() || path[i - 1] == '/' ||
+                                          path[i + 1] == '/');
+        const bool leadingDot = i == 0 && c == '.' && (path.size() == 1 || path[1] == '/');
+        if (c == '\\')
+            written += "\\\\";
+        else if (dropped)
+            written += "\\x2F";
+        else if (leadingDot)
+            written += "\\x2E";
+        else
+            written += c;
+    }
+    return shownArgument(written);
+}
+
 std::string readPathArgument(std::string_view argument) {
     std::string path;
     bool leading = true;

@@ -12,4 +12,9 @@ namespace tarnvik::cli {
 // a name. Throws UsageError for any other "\" and for a PATH with no name.
 std::string readPathArgument(std::string_view argument);
 
+// The other way, for messages: a lookup path as an argument that reads back to
+// it, its "\" doubled, its control characters shown as \xNN, and a "/" that
+// reading would drop and a leading "." part escaped.
+std::string writePathArgument(std::string_view path);
+
 } // namespace tarnvik::cli

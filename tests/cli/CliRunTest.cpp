@@ -138,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                "tarnvik-cli: cannot tell the kind of '\\x1B[2J.zip' from its name; give --kind "
                "bundle or --kind data\nUsage: ..."},
+        Status{"UnmatchedPathAsItReadsBack",
+               {"extract", "-o", "out", "BUNDLE.000", "./x\\\\y\\x2Fz/"},
+               1,
+               "",
+               "tarnvik-cli: x\\\\y/z: not in the archive\n"},
         Status{"SelectedPathInAnyListedForm",
                {"extract", "-o", "out", "BUNDLE.000", "./data/", "/data//a.txt", "b.bin"},
                0,

@@ -26,6 +26,8 @@ TEST_P(PathArgument, ReadsAsTheListingShowsPaths) {
     try {
         EXPECT_EQ(readPathArgument(row.argument), row.lookup);
         EXPECT_EQ(row.error, "") << "accepted";
+        // What messages show of a path reads back to it.
+        EXPECT_EQ(readPathArgument(writePathArgument(row.lookup)), row.lookup);
     } catch (const UsageError& error) {
         EXPECT_TRUE(!row.error.empty() && std::string(error.what()).starts_with(row.error))
             << error.what();
@@ -47,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathForm{"a\\x2Fb/c", "a/b/c"}, PathForm{"a\\\\b", "a\\b"},
         PathForm{"tab\\x09\\x1b", "tab\t\x1B"}, PathForm{"\\x80\\x81\\xe9", "\u20AC\u0081\u00E9"},
         PathForm{"\\\\\\\\/\\\\", "\\\\/\\"}, PathForm{"x\\x2F/", "x/"},
-        PathForm{"caf\u00E9", "caf\u00E9"}, PathForm{"", "", "PATH '' names no entry"},
-        PathForm{"/", "", "PATH '/' names no entry"},
+        PathForm{"caf\u00E9", "caf\u00E9"}, PathForm{"\\x2F\\x2Fa\\x2F", "//a/"},
+        PathForm{"\\x2E/.", "./."}, PathForm{"\\x2E\\x2E", ".."},
+        PathForm{"", "", "PATH '' names no entry"}, PathForm{"/", "", "PATH '/' names no entry"},
         PathForm{"./", "", "PATH './' names no entry"},
         PathForm{"a\\b", "", "PATH 'a\\b': a \"\\\" in a name is written"},
         PathForm{"a\\", "", "PATH 'a\\': a \"\\\""}, PathForm{"a\\x2", "", "PATH 'a\\x2': a"},
