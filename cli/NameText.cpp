@@ -2,6 +2,8 @@
 
 #include "archive/Windows1252.h"
 
+#include <algorithm>
+
 namespace tarnvik::cli {
 
 namespace {
@@ -49,8 +51,9 @@ void appendShownName(std::string& out, std::string_view archiveName) {
 
 void appendListedName(std::string& out, std::string_view archiveName) {
     const auto special = [](unsigned char byte) { return byte == '\\' || byte == '/'; };
-    if (isPrintableAscii(archiveName) &&
-        archiveName.find_first_of("\\/") == std::string_view::npos) {
+    if (std::none_of(archiveName.begin(), archiveName.end(), [&](char c) {
+            return c < 0x20 || c > 0x7E || special(static_cast<unsigned char>(c));
+        })) {
         out += archiveName;
         return;
     }

@@ -84,6 +84,20 @@ void BM_JsonListingMaxBundle(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonListingMaxBundle)->Unit(benchmark::kMillisecond);
 
+// A path longer than a line keeps its last names only, so the table grows
+// with the nodes, however deep the chain.
+void BM_TextListingDeepChain(benchmark::State& state) {
+    const auto depth = static_cast<std::size_t>(state.range(0));
+    const LoadedArchive loaded("DEEP.DAT", deepDataFile(depth));
+    listing(state, loaded.archive.tree(), cli::writeTextListing);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TextListingDeepChain)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void BM_JsonListingDeepChain(benchmark::State& state) {
     const auto depth = static_cast<std::size_t>(state.range(0));
     const LoadedArchive loaded("DEEP.DAT", deepDataFile(depth));

@@ -70,9 +70,11 @@ TEST(TextListing, GrowsWithTheNodesNotWithTheirDepth) {
     std::vector<DataRecord> records(Depth, {"f", 0, 0, 64});
     records.push_back({"bottom", 8, 1});
     TempDir dir;
-    writeFile(dir / "DEEP.DAT", dataImage(records));
+    // The directory announces two records; the folders' counts carry the
+    // reading down the chain.
+    writeFile(dir / "DEEP.DAT", dataImage(records, 64));
     Archive archive;
-    archive.LoadDataFile(dir / "DEEP.DAT");
+    ASSERT_TRUE(archive.LoadDataFile(dir / "DEEP.DAT").complete);
     ASSERT_EQ(archive.tree().size(), Depth + 2);
     std::ostringstream out;
 
