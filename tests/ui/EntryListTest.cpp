@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -42,7 +43,7 @@ struct ListWindow : WindowFixture {
         return keys;
     }
     void clickHeader(int column) {
-        QHeaderView* header = form.reportView()->header();
+        QHeaderView* header = form.reportView()->horizontalHeader();
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,

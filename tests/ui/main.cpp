@@ -7,6 +7,7 @@ int runSaveAsTests(int argc, char** argv);
 int runSaveAsFaultTests(int argc, char** argv);
 int runInstallFolderTests(int argc, char** argv);
 int runDesktopLookTests(int argc, char** argv);
+int runAccessibilityTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     int failures = 0;
     for (auto run : {runMainWindowTests, runEntryListTests, runSaveAsTests, runSaveAsFaultTests,
-                     runInstallFolderTests, runDesktopLookTests})
+                     runInstallFolderTests, runDesktopLookTests, runAccessibilityTests})
         failures += run(argc, argv);
     return failures;
 }
