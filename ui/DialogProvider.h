@@ -25,16 +25,29 @@ struct OpenChoice {
 
 enum class ReplaceAnswer { Replace, ReplaceAll, Skip, Cancel };
 
+// A number of files and their bytes.
+struct FileCount {
+    int files = 0;
+    quint64 bytes = 0;
+
+    friend bool operator==(const FileCount&, const FileCount&) = default;
+};
+
 // Progress of a long extraction, with a way for the user to stop it.
 class ExtractionProgress {
 public:
     virtual ~ExtractionProgress() = default;
-    virtual void advance(int filesDone, quint64 bytesDone) = 0;
+    // `passed` counts the rows dealt with, written or skipped; `saved` only
+    // the files written.
+    virtual void advance(FileCount passed, FileCount saved) = 0;
     virtual bool canceled() const = 0;
+    // The time between these two is the user's, answering a question; it
+    // does not count as time the extraction takes.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
 };
 
-// Every dialog and message box the main window shows. Tests hand the window
-// one that answers from a script, so no modal dialog ever opens there.
+// Every dialog and message box the main window shows.
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;

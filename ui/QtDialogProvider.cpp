@@ -9,13 +9,106 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 
 namespace tarnvik::ui {
 
 namespace {
 
-// "description|pattern|..." as Qt's "description (pattern)" entries. "*.*"
-// means every file, as on Windows, not only names with a dot.
+// Where Qt's file dialogs look for the user's settings: below a file, so no
+// folder, file or lock file can ever be made there, whoever runs the program.
+const QString NoSettingsFolder = QStringLiteral("/dev/null");
+
+// Shows itself only once writing has taken `delay`, so short extractions do
+// not flash a dialog. Time spent on questions does not count.
+class DialogProgress : public ExtractionProgress {
+public:
+    DialogProgress(QWidget* parent, int files, quint64 bytes, std::chrono::milliseconds delay)
+        : parent_(parent), files_(files), bytes_(bytes), delay_(delay) {
+        clock_.start();
+    }
+    ~DialogProgress() override { delete dialog_; }
+    DialogProgress(const DialogProgress&) = delete;
+    DialogProgress& operator=(const DialogProgress&) = delete;
+
+    void advance(FileCount passed, FileCount saved) override {
+        if (!dialog_ && std::chrono::milliseconds(clock_.elapsed() - pausedMs_) < delay_)
+            return;
+        if (!dialog_)
+            create();
+        dialog_->setLabelText(QStringLiteral("Saved %1 of %2 files, %3 of %4 bytes")
+                                  .arg(saved.files)
+                                  .arg(files_)
+                                  .arg(saved.bytes)
+                                  .arg(bytes_));
+        if (!dialog_->isVisible())
+            showCentred();
+        dialog_->setValue(bytes_ ? static_cast<int>(passed.bytes * Steps / bytes_)
+                                 : passed.files * Steps / std::max(files_, 1));
+        QCoreApplication::processEvents();
+    }
+
+    bool canceled() const override { return dialog_ && dialog_->wasCanceled(); }
+
+    void pause() override { pausedAt_ = clock_.elapsed(); }
+
+    // The window is repainted where the question's box was, before writing
+    // goes on.
+    void resume() override {
+        pausedMs_ += clock_.elapsed() - pausedAt_;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    static constexpr int Steps = 1000;
+
+    void create() {
+        dialog_ = new QProgressDialog(parent_);
+        dialog_->setWindowTitle(QGuiApplication::applicationDisplayName());
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoReset(false);
+        dialog_->setAutoClose(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->setRange(0, Steps);
+    }
+
+    // Centred on the window, and wholly on its screen, title bar included.
+    // Its frame is taken to be as wide as the window's.
+    void showCentred() {
+        const QWidget* window = parent_->window();
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        dialog_->adjustSize();
+        QRect client(QPoint(), dialog_->size());
+        client.moveCenter(inner.center());
+        QRect frame = client.marginsAdded(frameMargins);
+        if (const QScreen* screen = window->screen()) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                      std::max(area.left(), area.right() - frame.width() + 1)));
+            frame.moveTop(std::clamp(frame.top(), area.top(),
+                                     std::max(area.top(), area.bottom() - frame.height() + 1)));
+        }
+        dialog_->setGeometry(frame.marginsRemoved(frameMargins));
+        dialog_->show();
+    }
+
+    QWidget* parent_;
+    int files_;
+    quint64 bytes_;
+    std::chrono::milliseconds delay_;
+    QElapsedTimer clock_;
+    qint64 pausedAt_ = 0;
+    qint64 pausedMs_ = 0;
+    QPointer<QProgressDialog> dialog_;
+};
+
+} // namespace
+
+// "*.*" means every file, as on Windows, not only names with a dot.
 QStringList nameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -27,59 +120,22 @@ QStringList nameFilters(const QString& filter) {
     return filters;
 }
 
-// Shows itself only once the extraction has taken about a second, so short
-// ones do not flash a dialog.
-class DialogProgress : public ExtractionProgress {
-public:
-    DialogProgress(QWidget* parent, int files, quint64 bytes)
-        : parent_(parent), files_(files), bytes_(bytes) {
-        clock_.start();
-    }
-    ~DialogProgress() override { delete dialog_; }
-    DialogProgress(const DialogProgress&) = delete;
-    DialogProgress& operator=(const DialogProgress&) = delete;
+std::optional<int> filterPosition(const QString& filter, const QString& reported) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QStringList entries = nameFilters(filter);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (reported == entries[i] || reported == parts[2 * i])
+            return static_cast<int>(i) + 1;
+    return std::nullopt;
+}
 
-    void advance(int filesDone, quint64 bytesDone) override {
-        if (!dialog_ && clock_.elapsed() < ShowAfterMs)
-            return;
-        if (!dialog_)
-            open();
-        dialog_->setLabelText(QStringLiteral("Saved %1 of %2 files, %3 of %4 bytes")
-                                  .arg(filesDone)
-                                  .arg(files_)
-                                  .arg(bytesDone)
-                                  .arg(bytes_));
-        dialog_->setValue(bytes_ ? static_cast<int>(bytesDone * Steps / bytes_)
-                                 : filesDone * Steps / std::max(files_, 1));
-        QCoreApplication::processEvents();
-    }
+QtDialogProvider::QtDialogProvider(std::chrono::milliseconds progressDelay)
+    : progressDelay_(progressDelay) {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, NoSettingsFolder);
+}
 
-    bool canceled() const override { return dialog_ && dialog_->wasCanceled(); }
-
-private:
-    static constexpr qint64 ShowAfterMs = 1000;
-    static constexpr int Steps = 1000;
-
-    void open() {
-        dialog_ = new QProgressDialog(parent_);
-        dialog_->setWindowTitle(QGuiApplication::applicationDisplayName());
-        dialog_->setWindowModality(Qt::WindowModal);
-        dialog_->setAutoReset(false);
-        dialog_->setAutoClose(false);
-        dialog_->setMinimumDuration(0);
-        dialog_->setRange(0, Steps);
-        dialog_->show();
-    }
-
-    QWidget* parent_;
-    int files_;
-    quint64 bytes_;
-    QElapsedTimer clock_;
-    QPointer<QProgressDialog> dialog_;
-};
-
-} // namespace
-
+// A dialog that reports no filter of ours leaves the one it started with.
 std::optional<OpenChoice> QtDialogProvider::openArchive(QWidget* parent,
                                                         const OpenDialogSettings& settings) {
     const QStringList filters = nameFilters(settings.filter);
@@ -94,9 +150,9 @@ std::optional<OpenChoice> QtDialogProvider::openArchive(QWidget* parent,
         dialog.setDirectory(settings.initialFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
     return OpenChoice{dialog.selectedFiles().front(),
-                      chosen < 0 ? settings.filterIndex : static_cast<int>(chosen) + 1};
+                      filterPosition(settings.filter, dialog.selectedNameFilter())
+                          .value_or(settings.filterIndex)};
 }
 
 std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
@@ -140,7 +196,7 @@ void QtDialogProvider::showWarning(QWidget* parent, const QString& text) {
 
 std::unique_ptr<ExtractionProgress> QtDialogProvider::beginProgress(QWidget* parent, int files,
                                                                     quint64 bytes) {
-    return std::make_unique<DialogProgress>(parent, files, bytes);
+    return std::make_unique<DialogProgress>(parent, files, bytes, progressDelay_);
 }
 
 } // namespace tarnvik::ui

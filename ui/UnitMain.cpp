@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
@@ -97,6 +98,19 @@ private:
     TFormMain& form_;
 };
 
+// The hourglass alone, for an operation that changes no rows: the views go on
+// painting, so that nothing a closed dialog covered stays on the screen.
+class TFormMain::WaitCursorScope {
+public:
+    explicit WaitCursorScope(TFormMain& form) : form_(form) { form_.setWaitCursor(true); }
+    ~WaitCursorScope() { form_.setWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    TFormMain& form_;
+};
+
 TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), treeModel_(new EntryTreeModel(archive_.tree(), this)),
       listModel_(new EntryListModel(archive_.tree(), this)) {
@@ -158,6 +172,11 @@ void TFormMain::createControls() {
     columns->setStretchLastSection(false);
     columns->setSectionsClickable(true);
     columns->setSectionsMovable(false);
+    // The sorts are ascending only; the header shows which column the rows
+    // follow, and none while they are in tree order.
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    fitColumns();
     connect(columns, &QHeaderView::sectionClicked, this, &TFormMain::ListViewColumnClick);
 
     listStyleView_ = new QListView;
@@ -237,34 +256,33 @@ void TFormMain::connectListViews() {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this,
-            &TFormMain::listSelectionChanged);
-    connect(listSelection_, &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    ListViewChange(current);
-            });
+            &TFormMain::ListViewChange);
 }
 
-QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag) {
+QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag,
+                                const QKeySequence& shortcut) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     if (tag)
         item->setData(tag);
+    item->setShortcut(shortcut);
     return item;
 }
 
 void TFormMain::createMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("miFile1"));
-    connect(addMenuItem(file, "miOpen1", QStringLiteral("&Open...")), &QAction::triggered, this,
-            &TFormMain::miOpen1Click);
+    connect(addMenuItem(file, "miOpen1", QStringLiteral("&Open..."), 0,
+                        QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &TFormMain::miOpen1Click);
     addMenuItem(file, "miSave1", QStringLiteral("&Save"))->setEnabled(false);
-    miSaveAs1 = addMenuItem(file, "miSaveAs1", QStringLiteral("Save &As..."));
+    miSaveAs1 =
+        addMenuItem(file, "miSaveAs1", QStringLiteral("Save &As..."), 0, Qt::CTRL | Qt::Key_S);
     miSaveAs1->setEnabled(false);
     connect(miSaveAs1, &QAction::triggered, this, &TFormMain::miSaveAs1Click);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
-    connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit")), &QAction::triggered, this,
-            &TFormMain::miExit1Click);
+    connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit"), 0, Qt::CTRL | Qt::Key_Q),
+            &QAction::triggered, this, &TFormMain::miExit1Click);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("miView1"));
@@ -403,13 +421,27 @@ void TFormMain::FormClose() {
     treeModel_->endReplace();
 }
 
+// Without a web browser set up nothing opens the address; the user is told
+// it, to open it some other way.
 void TFormMain::miHomePage1Click() {
-    QDesktopServices::openUrl(QUrl(HomePageAddress));
+    if (!QDesktopServices::openUrl(QUrl(HomePageAddress)))
+        dialogs_.showError(this, QStringLiteral("No web browser could be started to show the "
+                                                "home page.\nIts address is %1")
+                                     .arg(HomePageAddress));
+}
+
+void TFormMain::setWaitCursor(bool wait) {
+    if (wait) {
+        TreeView->viewport()->setCursor(Qt::WaitCursor);
+        PanelRight->setCursor(Qt::WaitCursor);
+    } else {
+        PanelRight->unsetCursor();
+        TreeView->viewport()->unsetCursor();
+    }
 }
 
 void TFormMain::BeginBusy() {
-    TreeView->viewport()->setCursor(Qt::WaitCursor);
-    PanelRight->setCursor(Qt::WaitCursor);
+    setWaitCursor(true);
     if (busyDepth_++ == 0) {
         TreeView->setUpdatesEnabled(false);
         PanelRight->setUpdatesEnabled(false);
@@ -421,8 +453,7 @@ void TFormMain::EndBusy() {
         return;
     PanelRight->setUpdatesEnabled(true);
     TreeView->setUpdatesEnabled(true);
-    PanelRight->unsetCursor();
-    TreeView->viewport()->unsetCursor();
+    setWaitCursor(false);
 }
 
 void TFormMain::miOpen1Click() {
@@ -433,6 +464,8 @@ void TFormMain::miOpen1Click() {
         OpenDlg.filterIndex = choice->filterIndex;
         const std::optional<LoadResult> result = loadArchive(choice->path, choice->filterIndex);
         TreeView->expand(treeModel_->rootIndex());
+        // Opened from the logo screen, the archive is what the user wants to see.
+        setPanesVisible(true);
         if (result)
             warnIfIncomplete(choice->path, *result);
     });
@@ -445,7 +478,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
     listModel_->clear();
-    miSaveAs1->setEnabled(false);
+    ListViewChange();
     const std::string fileName = QFile::encodeName(path).toStdString();
     treeModel_->beginReplace();
     try {
@@ -486,32 +519,36 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
     fillList(id);
 }
 
-// A refilled list has nothing selected, so there is nothing to save yet.
+// A refilled list is in tree order and has nothing selected, so there is
+// nothing to save yet.
 void TFormMain::fillList(NodeId node) {
     BusyScope busy(*this);
     listModel_->showChildren(node);
-    miSaveAs1->setEnabled(false);
+    reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ListViewChange();
+    fitColumns();
+}
+
+// Each column as wide as its widest text or its header, whichever is wider;
+// the empty list at start so fits the window with room to spare.
+void TFormMain::fitColumns() {
     for (int column = 0; column < EntryListModel::ColumnCount; ++column)
         reportView_->resizeColumnToContents(column);
 }
 
-void TFormMain::listSelectionChanged(const QItemSelection& selected,
-                                     const QItemSelection& deselected) {
-    const QModelIndexList changed = selected.isEmpty() ? deselected.indexes() : selected.indexes();
-    if (!changed.isEmpty())
-        ListViewChange(changed.back());
-}
-
-// Save As follows the kind of the last row whose selection or focus changed.
-void TFormMain::ListViewChange(const QModelIndex& item) {
-    miSaveAs1->setEnabled(listModel_->kind(item.row()) == ekFile);
+// Only file rows can be selected, so Save As has something to write exactly
+// while any row is selected.
+void TFormMain::ListViewChange() {
+    miSaveAs1->setEnabled(listSelection_->hasSelection());
 }
 
 void TFormMain::miSortByClick(int tag) {
     BusyScope busy(*this);
-    if (tag >= static_cast<int>(EntrySortOrder::ByName) &&
-        tag <= static_cast<int>(EntrySortOrder::ByOffset))
-        listModel_->sortRows(static_cast<EntrySortOrder>(tag));
+    if (tag < static_cast<int>(EntrySortOrder::ByName) ||
+        tag > static_cast<int>(EntrySortOrder::ByOffset))
+        return;
+    listModel_->sortRows(static_cast<EntrySortOrder>(tag));
+    reportView_->horizontalHeader()->setSortIndicator(tag - 1, Qt::AscendingOrder);
 }
 
 void TFormMain::ListViewColumnClick(int column) {
@@ -541,7 +578,7 @@ std::vector<int> TFormMain::selectedListRows() const {
 
 void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
-        BusyScope busy(*this);
+        WaitCursorScope busy(*this);
         const std::vector<int> rows = selectedListRows();
         if (rows.empty())
             return;
@@ -563,13 +600,14 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
         });
     const auto progress = dialogs_.beginProgress(this, static_cast<int>(rows.size()), totalBytes);
     bool replaceAll = false;
-    quint64 bytesDone = 0;
+    FileCount passed;
+    FileCount saved;
     for (std::size_t i = 0; i < rows.size() && !progress->canceled(); ++i) {
         const TEntryLocation& location = *listModel_->location(rows[i]);
         const QString caption = listModel_->caption(rows[i]);
         const QString path = i == 0 ? firstPath : folder + QLatin1Char('/') + caption;
         const ReplaceAnswer answer =
-            i == 0 ? ReplaceAnswer::Replace : confirmBeside(caption, path, replaceAll);
+            i == 0 ? ReplaceAnswer::Replace : confirmBeside(caption, path, replaceAll, *progress);
         if (answer == ReplaceAnswer::Cancel)
             return;
         if (answer != ReplaceAnswer::Skip) {
@@ -577,9 +615,12 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
             if (i > 0 && QFileInfo(path).isSymLink())
                 QFile::remove(path);
             extractWhole(archive_, location, path);
+            saved.files += 1;
+            saved.bytes += location.Size;
         }
-        bytesDone += location.Size;
-        progress->advance(static_cast<int>(i + 1), bytesDone);
+        passed.files += 1;
+        passed.bytes += location.Size;
+        progress->advance(passed, saved);
     }
 }
 
@@ -587,12 +628,14 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
 // file's folder. A caption that is no single file name there fails; a file
 // that exists is replaced only when the user says so.
 ReplaceAnswer TFormMain::confirmBeside(const QString& caption, const QString& path,
-                                       bool& replaceAll) {
+                                       bool& replaceAll, ExtractionProgress& progress) {
     if (!isSingleFileName(caption))
         throw ArchiveError::cannotCreate(QFile::encodeName(path).toStdString());
     if (replaceAll || !fileExists(path))
         return ReplaceAnswer::Replace;
+    progress.pause();
     const ReplaceAnswer answer = dialogs_.askReplace(this, path);
+    progress.resume();
     replaceAll = answer == ReplaceAnswer::ReplaceAll;
     return answer;
 }

@@ -3,6 +3,7 @@
 #include "DialogProvider.h"
 #include "archive/Archive.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
@@ -11,7 +12,6 @@
 
 class QAction;
 class QActionGroup;
-class QItemSelection;
 class QItemSelectionModel;
 class QLabel;
 class QListView;
@@ -76,11 +76,13 @@ protected:
 
 private:
     class BusyScope;
+    class WaitCursorScope;
 
     void FormCreate();
     void InitSettings();
     void FormClose();
     void FormPaint();
+    void setWaitCursor(bool wait);
     void BeginBusy();
     void EndBusy();
     void beginBusy() override { BeginBusy(); }
@@ -88,18 +90,20 @@ private:
 
     void createControls();
     void createMenu();
-    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0);
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0,
+                         const QKeySequence& shortcut = {});
     void connectListViews();
     void setPanesVisible(bool visible);
 
     std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
-    void ListViewChange(const QModelIndex& item);
-    void listSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void fitColumns();
+    void ListViewChange();
     std::vector<int> selectedListRows() const;
     void saveRows(const std::vector<int>& rows, const QString& firstPath);
-    ReplaceAnswer confirmBeside(const QString& caption, const QString& path, bool& replaceAll);
+    ReplaceAnswer confirmBeside(const QString& caption, const QString& path, bool& replaceAll,
+                                ExtractionProgress& progress);
 
     template <class Handler> void reportErrors(Handler&& handler);
 

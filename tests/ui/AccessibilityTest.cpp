@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
@@ -100,9 +101,6 @@ private slots:
     }
 };
 
-int runAccessibilityTests(int argc, char** argv) {
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "AccessibilityTest.moc"

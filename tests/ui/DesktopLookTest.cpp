@@ -3,6 +3,7 @@
 #include "EntryPictures.h"
 #include "EntryTreeModel.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
@@ -145,9 +146,6 @@ private slots:
     }
 };
 
-int runDesktopLookTests(int argc, char** argv) {
-    DesktopLookTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(DesktopLookTest)
 
 #include "DesktopLookTest.moc"

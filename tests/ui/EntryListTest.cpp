@@ -1,5 +1,6 @@
 #include "EntryListModel.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
@@ -41,6 +42,14 @@ struct ListWindow : WindowFixture {
                             : column == EntryListModel::SizeColumn ? QStringLiteral("0")
                                                                    : QStringLiteral("00000000");
         return keys;
+    }
+    // The column the header shows the rows sorted by, ascending; -1 for none.
+    int sortIndicator() const {
+        const QHeaderView* header = form.reportView()->horizontalHeader();
+        if (!header->isSortIndicatorShown() || header->sortIndicatorSection() < 0)
+            return -1;
+        return header->sortIndicatorOrder() == Qt::AscendingOrder ? header->sortIndicatorSection()
+                                                                  : -2;
     }
     void clickHeader(int column) {
         QHeaderView* header = form.reportView()->horizontalHeader();
@@ -92,7 +101,7 @@ private slots:
         QVERIFY(!window.selectedRows().contains(2));
     }
 
-    void saveAsFollowsTheLastChange() {
+    void saveAsFollowsTheSelection() {
         ListWindow window(Mixed);
         QAction* saveAs = window.action("miSaveAs1");
         QVERIFY(!saveAs->isEnabled());
@@ -100,11 +109,24 @@ private slots:
         QVERIFY(!saveAs->isEnabled());
         window.clickRow(1);
         QVERIFY(saveAs->isEnabled());
-        // Deselected again: still enabled, as the last change was a file row's.
+        window.ctrlClickRows({3});
+        QCOMPARE(window.selectedRows(), (QList<int>{1, 3}));
+        // One of two deselected: one is left to save.
         window.ctrlClickRows({1});
-        QCOMPARE(window.selectedRows(), QList<int>{});
         QVERIFY(saveAs->isEnabled());
+        // The last one deselected, with the focus still on a file row.
+        window.ctrlClickRows({3});
+        QCOMPARE(window.selectedRows(), QList<int>{});
+        QCOMPARE(window.form.listSelection()->currentIndex().row(), 3);
+        QVERIFY(!saveAs->isEnabled());
+        // A click on a folder row clears the selection.
+        window.clickRow(1);
+        QVERIFY(saveAs->isEnabled());
+        window.clickRow(2);
+        QCOMPARE(window.selectedRows(), QList<int>{});
+        QVERIFY(!saveAs->isEnabled());
         // A refilled list has nothing selected.
+        window.clickRow(1);
         window.selectNode({"dir1"});
         QVERIFY(!saveAs->isEnabled());
     }
@@ -136,9 +158,11 @@ private slots:
         QFETCH(Records, records);
         QFETCH(QStringList, keys);
         ListWindow window(records);
+        QCOMPARE(window.sortIndicator(), -1);
         const char* items[] = {"mibyName1", "mibySize1", "mibyOffset1"};
         window.action(items[tag - 1])->trigger();
         QCOMPARE(window.sortKeys(tag - 1), keys);
+        QCOMPARE(window.sortIndicator(), tag - 1);
         QCOMPARE(window.form.busyDepth(), 0);
         // One order only: sorting again changes nothing.
         const QStringList rows = window.listRows();
@@ -162,6 +186,7 @@ private slots:
         QCOMPARE(window.listColumn(EntryListModel::NameColumn), names);
         window.clickHeader(column);
         QCOMPARE(window.listColumn(EntryListModel::NameColumn), names);
+        QCOMPARE(window.sortIndicator(), column);
     }
 
     void sortKeepsSelectionAndNextFillIsInTreeOrder() {
@@ -173,6 +198,7 @@ private slots:
         window.selectNode({"d"});
         window.selectNode();
         QCOMPARE(window.listColumn(EntryListModel::NameColumn), (QStringList{"b", "a", "c", "d"}));
+        QCOMPARE(window.sortIndicator(), -1);
     }
 
     void viewStyleSwitchKeepsRowsAndSelection() {
@@ -205,9 +231,6 @@ private slots:
     }
 };
 
-int runEntryListTests(int argc, char** argv) {
-    EntryListTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(EntryListTest)
 
 #include "EntryListTest.moc"

@@ -10,11 +10,14 @@ class FakeProgress : public ExtractionProgress {
 public:
     explicit FakeProgress(FakeDialogs& dialogs) : dialogs_(dialogs) {}
 
-    void advance(int filesDone, quint64 bytesDone) override {
-        dialogs_.progressSteps.emplace_back(filesDone, bytesDone);
-        canceled_ = filesDone == dialogs_.cancelAfterFiles;
+    void advance(FileCount passed, FileCount saved) override {
+        dialogs_.passedSteps.push_back(passed);
+        dialogs_.savedSteps.push_back(saved);
+        canceled_ = passed.files == dialogs_.cancelAfterFiles;
     }
     bool canceled() const override { return canceled_; }
+    void pause() override { dialogs_.progressPaused = true; }
+    void resume() override { dialogs_.progressPaused = false; }
 
 private:
     FakeDialogs& dialogs_;
@@ -44,6 +47,8 @@ std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& propos
 
 ReplaceAnswer FakeDialogs::askReplace(QWidget*, const QString& path) {
     replaceQuestions.push_back(path);
+    if (!progressPaused)
+        QTest::qFail("a question asked while the progress counted time", __FILE__, __LINE__);
     if (replaceAnswers.empty()) {
         QTest::qFail("a replace question nobody expected", __FILE__, __LINE__);
         return ReplaceAnswer::Cancel;

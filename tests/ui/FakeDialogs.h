@@ -8,8 +8,8 @@
 
 namespace tarnvik::ui::test {
 
-// Answers every dialog from a script and records what the window asked, so
-// that no modal dialog ever opens in a test.
+// Answers every dialog from a script and records what the window asked, for
+// tests about the window's own work; the real dialogs have tests of their own.
 class FakeDialogs : public DialogProvider {
 public:
     // The path to choose in the next open dialog, and the filter index the
@@ -37,7 +37,11 @@ public:
     QStringList warnings;
     // The user presses Cancel in the progress once this many files are done.
     int cancelAfterFiles = -1;
-    std::vector<std::pair<int, quint64>> progressSteps;
+    // What each step of the progress counted: the rows dealt with, and the
+    // files written.
+    std::vector<FileCount> passedSteps;
+    std::vector<FileCount> savedSteps;
+    bool progressPaused = false;
     int progressFiles = 0;
     quint64 progressBytes = 0;
 };

@@ -1,5 +1,6 @@
 #include "InstallFolder.h"
 
+#include "WindowTestMain.h"
 #include "fixture/TempDir.h"
 
 #include <QDir>
@@ -104,9 +105,6 @@ private slots:
     }
 };
 
-int runInstallFolderTests(int argc, char** argv) {
-    InstallFolderTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(InstallFolderTest)
 
 #include "InstallFolderTest.moc"

@@ -1,23 +1,29 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -56,6 +62,17 @@ QStringList menuItems(const TFormMain& form, const char* menuName) {
         names.push_back(item->objectName());
     return names;
 }
+
+// Stands in for the desktop's web browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+
+public:
+    QList<QUrl> opened;
+};
 
 QString alignments(const QAbstractItemModel& model) {
     QStringList sides;
@@ -144,20 +161,21 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("checkable");
         QTest::addColumn<bool>("checked");
-        QTest::newRow("miFile1") << "&File" << 0 << true << false << false;
-        QTest::newRow("miOpen1") << "&Open..." << 0 << true << false << false;
-        QTest::newRow("miSave1") << "&Save" << 0 << false << false << false;
-        QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false;
-        QTest::newRow("miExit1") << "E&xit" << 0 << true << false << false;
-        QTest::newRow("miView1") << "&View" << 0 << true << false << false;
-        QTest::newRow("miList1") << "&List" << 1 << true << true << false;
-        QTest::newRow("miDetails1") << "&Details" << 2 << true << true << true;
-        QTest::newRow("mibyName1") << "by &Name" << 1 << true << false << false;
-        QTest::newRow("mibySize1") << "by &Size" << 2 << true << false << false;
-        QTest::newRow("mibyOffset1") << "by &Offset" << 3 << true << false << false;
-        QTest::newRow("miHelp1") << "&Help" << 0 << true << false << false;
-        QTest::newRow("miHomePage1") << "Home &Page" << 0 << true << false << false;
-        QTest::newRow("miAbout1") << "&About..." << 0 << true << false << false;
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("miFile1") << "&File" << 0 << true << false << false << "";
+        QTest::newRow("miOpen1") << "&Open..." << 0 << true << false << false << "Ctrl+O";
+        QTest::newRow("miSave1") << "&Save" << 0 << false << false << false << "";
+        QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false << "Ctrl+S";
+        QTest::newRow("miExit1") << "E&xit" << 0 << true << false << false << "Ctrl+Q";
+        QTest::newRow("miView1") << "&View" << 0 << true << false << false << "";
+        QTest::newRow("miList1") << "&List" << 1 << true << true << false << "";
+        QTest::newRow("miDetails1") << "&Details" << 2 << true << true << true << "";
+        QTest::newRow("mibyName1") << "by &Name" << 1 << true << false << false << "";
+        QTest::newRow("mibySize1") << "by &Size" << 2 << true << false << false << "";
+        QTest::newRow("mibyOffset1") << "by &Offset" << 3 << true << false << false << "";
+        QTest::newRow("miHelp1") << "&Help" << 0 << true << false << false << "";
+        QTest::newRow("miHomePage1") << "Home &Page" << 0 << true << false << false << "";
+        QTest::newRow("miAbout1") << "&About..." << 0 << true << false << false << "";
     }
 
     void menuItem() {
@@ -166,6 +184,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, checkable);
         QFETCH(bool, checked);
+        QFETCH(QString, shortcut);
         WindowFixture window;
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         const auto* menu = window.form.findChild<QMenu*>(name);
@@ -176,7 +195,30 @@ private slots:
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(item->isCheckable(), checkable);
         QCOMPARE(item->isChecked(), checked);
-        QVERIFY(item->shortcut().isEmpty());
+        QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
+    }
+
+    // The keys work from the window itself: Ctrl+O opens, Ctrl+S saves the
+    // selected rows, Ctrl+Q closes.
+    void shortcutsRunTheirCommands() {
+        TempDir dir;
+        WindowFixture window;
+        QApplication::setActiveWindow(&window.form);
+        QVERIFY(QTest::qWaitForWindowActive(&window.form));
+        window.dialogs.openAnswers.push_back(FakeDialogs::OpenAnswer{
+            QString::fromStdString(archiveFile(dir.path(), "X.DAT", smallDataFile()).string()), 2});
+        QTest::keyClick(&window.form, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window.dialogs.openCalls.size(), std::size_t{1});
+        QVERIFY(window.form.archive().isOpen());
+
+        window.selectNode();
+        window.clickRow(0);
+        QTest::keyClick(&window.form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"f"});
+
+        QTest::keyClick(&window.form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window.form.isVisible());
+        QVERIFY(!window.form.archive().isOpen());
     }
 
     void separators() {
@@ -240,6 +282,39 @@ private slots:
         QCOMPARE(window.dialogs.openCalls[0].filterIndex, 1);
         QCOMPARE(window.dialogs.openCalls[1].filterIndex, 2);
         QCOMPARE(treeListing(window.form.archive().tree()), (Lines{"X.DAT/", "  f 4@8"}));
+    }
+
+    // Beyond the platform's own screen changes: an archive opened from the
+    // logo screen is shown at once; a cancelled or failed open leaves the
+    // logo screen up.
+    void openFromLogoScreenShowsTheArchive_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<bool>("logoScreen");
+        QTest::newRow("Data file") << false << "X.DAT" << 2 << false;
+        QTest::newRow("nothing read") << false << "X.DAT" << 3 << false;
+        QTest::newRow("cancelled") << true << "" << 0 << true;
+        QTest::newRow("failed") << false << "missing.000" << 1 << true;
+    }
+
+    void openFromLogoScreenShowsTheArchive() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, fileName);
+        QFETCH(int, filterIndex);
+        QFETCH(bool, logoScreen);
+        TempDir dir;
+        archiveFile(dir.path(), "X.DAT", smallDataFile());
+        WindowFixture window;
+        window.form.miAbout1Click();
+        QVERIFY(window.form.logoScreenShown());
+        if (cancel) {
+            window.dialogs.openAnswers.push_back(std::nullopt);
+            window.form.miOpen1Click();
+        } else {
+            window.open(dir / fileName.toStdString(), filterIndex);
+        }
+        QCOMPARE(window.form.logoScreenShown(), logoScreen);
     }
 
     void cancelledOpenChangesNothing() {
@@ -384,6 +459,40 @@ private slots:
         window.open(dir / "missing", 2);
     }
 
+    // The empty list at start shows every column header whole, with no
+    // horizontal scroll bar.
+    void columnsFitAtStart() {
+        WindowFixture window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+        const QTableView* list = window.form.reportView();
+        const QHeaderView* header = list->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(QString::number(column)));
+        QVERIFY(header->length() <= list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void homePageOpensInTheBrowser() {
+        WindowFixture window;
+        UrlCatcher browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        window.form.miHomePage1Click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://tarnvik.example.org/"))});
+        QCOMPARE(window.dialogs.errors, QStringList());
+    }
+
+    // The offscreen platform has no browser, as a desktop without one.
+    void homePageWithoutBrowserShowsTheAddress() {
+        WindowFixture window;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*openUrl.*")));
+        window.form.miHomePage1Click();
+        QCOMPARE(window.dialogs.errors,
+                 QStringList{"No web browser could be started to show the home page.\nIts "
+                             "address is http://tarnvik.example.org/"});
+    }
+
     void logoPosition_data() {
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QPoint>("topLeft");
@@ -441,9 +550,6 @@ private slots:
     }
 };
 
-int runMainWindowTests(int argc, char** argv) {
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(MainWindowTest)
 
 #include "MainWindowTest.moc"

@@ -1,6 +1,7 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(entriesIn(outer / "out"), out);
         QCOMPARE(entriesIn(outer.path()), (Files{{"out", "<folder>"}}));
         QCOMPARE(entriesIn(archiveDir.path()).size(), std::size_t{1});
-        QCOMPARE(window.dialogs.progressSteps.size(), std::size_t(filesWritten));
+        QCOMPARE(window.dialogs.savedSteps.size(), std::size_t(filesWritten));
         QVERIFY(fs::is_character_file("/dev/full"));
         QCOMPARE(window.form.busyDepth(), 0);
     }
@@ -192,9 +193,6 @@ private slots:
     }
 };
 
-int runSaveAsFaultTests(int argc, char** argv) {
-    SaveAsFaultTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(SaveAsFaultTest)
 
 #include "SaveAsFaultTest.moc"

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
@@ -121,17 +122,20 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("c");
+        // The files the progress counts as saved after each row: never a
+        // skipped one.
+        QTest::addColumn<QList<int>>("saved");
         QTest::newRow("replace") << QList<int>{int(ReplaceAnswer::Replace),
                                                int(ReplaceAnswer::Skip)}
                                  << 2 << "B"
-                                 << "old c";
+                                 << "old c" << QList<int>{1, 2, 2};
         QTest::newRow("replace all") << QList<int>{int(ReplaceAnswer::ReplaceAll)} << 1 << "B"
-                                     << "CC";
+                                     << "CC" << QList<int>{1, 2, 3};
         QTest::newRow("skip") << QList<int>{int(ReplaceAnswer::Skip), int(ReplaceAnswer::Replace)}
                               << 2 << "old b"
-                              << "CC";
+                              << "CC" << QList<int>{1, 1, 2};
         QTest::newRow("cancel") << QList<int>{int(ReplaceAnswer::Cancel)} << 1 << "old b"
-                                << "old c";
+                                << "old c" << QList<int>{1};
     }
 
     void existingFile() {
@@ -139,6 +143,7 @@ private slots:
         QFETCH(int, questions);
         QFETCH(QString, b);
         QFETCH(QString, c);
+        QFETCH(QList<int>, saved);
         SaveWindow window(ThreeFiles);
         writeFile(window.out / "b.bin", "old b");
         writeFile(window.out / "c.bin", "old c");
@@ -150,6 +155,12 @@ private slots:
         QCOMPARE(
             entriesIn(window.out),
             (Files{{"first.dat", "AAAA"}, {"b.bin", b.toStdString()}, {"c.bin", c.toStdString()}}));
+        QList<int> savedFiles;
+        for (const FileCount& step : window.dialogs.savedSteps)
+            savedFiles.push_back(step.files);
+        QCOMPARE(savedFiles, saved);
+        QCOMPARE(window.dialogs.passedSteps.size(), window.dialogs.savedSteps.size());
+        QCOMPARE(window.dialogs.passedSteps.back().files, int(saved.size()));
         QCOMPARE(window.dialogs.errors, QStringList());
         QCOMPARE(window.form.busyDepth(), 0);
     }
@@ -200,7 +211,7 @@ private slots:
         window.saveAs({0, 1, 2}, "first.dat");
         QCOMPARE(window.dialogs.progressFiles, 3);
         QCOMPARE(window.dialogs.progressBytes, quint64{7});
-        QCOMPARE(window.dialogs.progressSteps, (std::vector<std::pair<int, quint64>>{{1, 4}}));
+        QCOMPARE(window.dialogs.savedSteps, (std::vector<FileCount>{{1, 4}}));
         QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}}));
         QCOMPARE(window.dialogs.errors, QStringList());
     }
@@ -208,14 +219,12 @@ private slots:
     void fullProgress() {
         SaveWindow window(ThreeFiles);
         window.saveAs({0, 1, 2}, "first.dat");
-        QCOMPARE(window.dialogs.progressSteps,
-                 (std::vector<std::pair<int, quint64>>{{1, 4}, {2, 5}, {3, 7}}));
+        const std::vector<FileCount> steps = {{1, 4}, {2, 5}, {3, 7}};
+        QCOMPARE(window.dialogs.savedSteps, steps);
+        QCOMPARE(window.dialogs.passedSteps, steps);
     }
 };
 
-int runSaveAsTests(int argc, char** argv) {
-    SaveAsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNVIK_WINDOW_TEST_MAIN(SaveAsTest)
 
 #include "SaveAsTest.moc"

@@ -8,8 +8,10 @@ namespace {
 
 class NoProgress : public ui::ExtractionProgress {
 public:
-    void advance(int, quint64) override {}
+    void advance(ui::FileCount, ui::FileCount) override {}
     bool canceled() const override { return true; }
+    void pause() override {}
+    void resume() override {}
 };
 
 } // namespace
