@@ -6,12 +6,18 @@ Import only after the desktop's DISPLAY and DBUS_SESSION_BUS_ADDRESS are in
 os.environ: AT-SPI finds its bus through them once, on first use.
 """
 
+import warnings
+
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from desktop import wait_until  # noqa: E402
+
+# AT-SPI 2.46 names the replacements of get_action_name and friends only in
+# its deprecation notes; the old names are the ones it has.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 TIMEOUT = 15
 
@@ -105,7 +111,7 @@ def type_text(text):
 
 
 def do_action(accessible, action):
-    names = [Atspi.Action.get_name(accessible, i) for i in range(accessible.get_n_actions())]
+    names = [accessible.get_action_name(i) for i in range(accessible.get_n_actions())]
     if action not in names:
         raise AssertionError(f"{describe(accessible)} offers no action {action!r}, only {names}")
     accessible.do_action(names.index(action))

@@ -89,17 +89,23 @@ class WindowTest(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="tarnvik-e2e-")
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         self.log = open(os.path.join(self.work, "stderr.txt"), "w+")
         self.addCleanup(self.log.close)
+        self.process = None
+        self.addCleanup(self.end_program)
+        self.start_program()
+
+    def start_program(self):
+        self.end_program()
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         self.process = desktop.spawn([TARNVIK], env=env, cwd=self.work, stdout=self.log,
                                      stderr=subprocess.STDOUT)
-        self.addCleanup(self._end_program)
         self.app = sr.find_application("tarnvik")
         self.window = sr.Window(self.app)
+        self.nodes = None
 
-    def _end_program(self):
-        if self.process.poll() is None:
+    def end_program(self):
+        if self.process and self.process.poll() is None:
             desktop.end(self.process)
 
     def program_output(self):
@@ -274,15 +280,21 @@ class AccessibilityTest(WindowTest):
 
 class OpenTest(WindowTest):
     def test_each_filter_decides_the_reader(self):
-        """Each example through each filter, one after the other in one
-        window: the tree is the command-line tool's listing with the reader
-        of the filter, and "Any file" leaves the tree as it was."""
-        self.leave_logo()
-        shown = []
+        """Each example through each filter, in a window that shows the other
+        example already: the tree becomes the command-line tool's listing
+        with the filter's reader, and "Any file" leaves the tree as it was."""
         for archive, filter_name in [(BUNDLE, BUNDLE_FILTER), (SAMPLE, DATA_FILTER),
                                      (BUNDLE, ANY_FILTER), (SAMPLE, BUNDLE_FILTER),
                                      (BUNDLE, DATA_FILTER), (SAMPLE, ANY_FILTER)]:
             with self.subTest(archive=os.path.basename(archive), filter=filter_name):
+                self.start_program()
+                self.leave_logo()
+                other, other_filter = (SAMPLE, DATA_FILTER) if archive == BUNDLE else \
+                    (BUNDLE, BUNDLE_FILTER)
+                self.open_archive(other, other_filter)
+                self.check_no_message_box()
+                shown = self.tree_nodes()
+
                 self.open_archive(archive, filter_name)
                 kind = READER_OF_FILTER[filter_name]
                 if kind:
@@ -292,8 +304,8 @@ class OpenTest(WindowTest):
                     shown = listing.tree()
                 self.check_no_message_box()
                 self.assertEqual(self.tree_nodes(), shown)
+                self.exit_program()
         self.assertEqual(files_below(desktop.home), [], "the window wrote settings")
-        self.exit_program()
 
     def dismiss_alert_about(self, archive):
         alert = self.window.wait_top_level("alert", "the warning about the directory")
