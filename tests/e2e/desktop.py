@@ -7,6 +7,7 @@ and whatever it starts (the accessibility bus launcher starts a bus daemon and
 the registry) can be found again by session id and ended together.
 """
 
+import ctypes
 import os
 import select
 import signal
@@ -33,8 +34,8 @@ def wait_until(condition, timeout, what):
 
 
 def _sessions_members(session_ids):
-    """Process ids of every live process in one of `session_ids`."""
-    members = []
+    """{pid: parent pid} of every live process in one of `session_ids`."""
+    members = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -45,8 +46,49 @@ def _sessions_members(session_ids):
             continue
         # After the name: state, ppid, pgrp, session, ...
         if fields[0] != b"Z" and int(fields[3]) in session_ids:
-            members.append(int(entry))
+            members[int(entry)] = int(fields[1])
     return members
+
+
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def _end_with_parent():
+    """In a started child: ends it when this process ends, however that
+    happens, so that nothing outlives a test run that was killed."""
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
+
+
+def _adopt_orphans():
+    """Makes this process the one that orphans among its descendants are
+    handed to, instead of init, so that it can reap them itself: init is not
+    always a process that reaps."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def _reap_orphans(keep):
+    """Reaps the ended children of this process but those in `keep`."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in keep:
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] == b"Z" and int(fields[1]) == os.getpid():
+            try:
+                os.waitpid(int(entry), 0)
+            except ChildProcessError:
+                pass
+
+
+def _gone(pid):
+    """Whether `pid` has ended and been reaped by its parent."""
+    return not os.path.exists(f"/proc/{pid}")
 
 
 class Desktop:
@@ -55,6 +97,7 @@ class Desktop:
 
     def __init__(self):
         self._sessions = []
+        self._processes = {}
         self._home = None
         self._runtime = None
         self.env = None
@@ -76,14 +119,15 @@ class Desktop:
         that stop() ends, and returns its Popen."""
         kwargs.setdefault("env", self.env)
         kwargs.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, start_new_session=True, **kwargs)
+        process = subprocess.Popen(argv, start_new_session=True, preexec_fn=_end_with_parent,
+                                   **kwargs)
         self._sessions.append(process.pid)
+        self._processes[process.pid] = process
         return process
 
     def end(self, process, grace=5):
         """Ends one spawned process with everything it started."""
         self._end_sessions([process.pid], grace)
-        process.wait()
 
     def stop(self):
         # Newest first: the program before the buses, the buses before X.
@@ -99,29 +143,37 @@ class Desktop:
         return self._home.name
 
     def _end_sessions(self, session_ids, grace):
-        for sid in session_ids:
-            self._signal(sid, signal.SIGTERM)
+        """Ends every process of these sessions, children before their
+        parents, so that each is reaped by a parent still there to do it
+        rather than left behind as a zombie."""
+        sessions = set(session_ids)
         deadline = time.monotonic() + grace
-        while _sessions_members(set(session_ids)) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        for pid in _sessions_members(set(session_ids)):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        while members := _sessions_members(sessions):
+            parents = set(members.values())
+            leaves = [pid for pid in members if pid not in parents]
+            signum = signal.SIGTERM if time.monotonic() < deadline else signal.SIGKILL
+            for pid in leaves:
+                try:
+                    os.kill(pid, signum)
+                except ProcessLookupError:
+                    pass
+            for pid in leaves:
+                if pid in self._processes:
+                    self._processes.pop(pid).wait()
+            level_deadline = time.monotonic() + 1
+            while not all(map(_gone, leaves)) and time.monotonic() < level_deadline:
+                _reap_orphans(self._processes)
+                time.sleep(0.02)
+        _reap_orphans(self._processes)
         for sid in session_ids:
             if sid in self._sessions:
                 self._sessions.remove(sid)
-
-    @staticmethod
-    def _signal(sid, signum):
-        for pid in _sessions_members({sid}):
-            try:
-                os.kill(pid, signum)
-            except ProcessLookupError:
-                pass
+            process = self._processes.pop(sid, None)
+            if process:
+                process.wait()
 
     def _start(self):
+        _adopt_orphans()
         self._home = tempfile.TemporaryDirectory(prefix="tarnvik-e2e-home-")
         self._runtime = tempfile.TemporaryDirectory(prefix="tarnvik-e2e-run-")
         home = self._home.name
@@ -177,19 +229,24 @@ class Desktop:
     def _start_accessibility_bus(self):
         self.spawn([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Asked before it owns its name, the session bus would start a second
+        # launcher of its own.
+        wait_until(lambda: "boolean true" in self._dbus_send(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"),
+            20, "the accessibility bus launcher to come up")
         # What a screen reader does when it starts: tell every application
         # that assistive technology is listening.
         wait_until(lambda: self._dbus_send(
             "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
             "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"),
-            20, "the accessibility bus to come up")
+            20, "the accessibility bus to switch accessibility on")
 
     def _dbus_send(self, destination, path, method, *args):
         result = subprocess.run(
             ["dbus-send", "--session", "--print-reply", f"--dest={destination}", path, method,
-             *args], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            timeout=10)
-        return result.returncode == 0
+             *args], env=self.env, capture_output=True, text=True, timeout=10)
+        return result.stdout if result.returncode == 0 else ""
 
 
 def _read_line(fd, timeout, what):

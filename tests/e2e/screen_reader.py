@@ -106,6 +106,15 @@ def press_key(name):
     Atspi.generate_keyboard_event(KEYSYMS[name], None, Atspi.KeySynthType.SYM)
 
 
+def control_key(letter):
+    """Ctrl and a letter key, as for a menu command's shortcut."""
+    Atspi.generate_keyboard_event(CONTROL_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        Atspi.generate_keyboard_event(ord(letter), None, Atspi.KeySynthType.SYM)
+    finally:
+        Atspi.generate_keyboard_event(CONTROL_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
 def type_text(text):
     Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
 

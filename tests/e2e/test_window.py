@@ -7,10 +7,12 @@ Run by ctest with TARNVIK, TARNVIK_CLI and TARNVIK_EXAMPLES in the
 environment (tests/e2e/CMakeLists.txt).
 """
 
+import atexit
 import filecmp
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -35,10 +37,19 @@ sr = None  # the screen_reader module, imported once the desktop is up
 
 def setUpModule():
     global desktop, sr
-    desktop = Desktop().__enter__()
+    # A run that is stopped still stops what it started: unittest lets an
+    # interrupt through where it would take an exit for a failing test.
+    signal.signal(signal.SIGTERM, _interrupt)
+    desktop = Desktop()
+    atexit.register(desktop.stop)
+    desktop.__enter__()
     os.environ.update({key: desktop.env[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
     import screen_reader
     sr = screen_reader
+
+
+def _interrupt(*_):
+    raise KeyboardInterrupt
 
 
 def tearDownModule():
@@ -135,16 +146,25 @@ class WindowTest(unittest.TestCase):
         return self.window.wait_top_level("dialog", "the open dialog")
 
     def choose_filter(self, dialog, name):
+        """Opens the filter box with a click and picks the filter with the
+        keyboard: the open list has it, and a click into a list that has
+        only just opened can be taken for the end of the opening click."""
         combo = self.filter_box(dialog)
-        if combo.get_name() != name:
-            sr.click(combo)
-            item = wait_until(lambda: next(iter(sr.find_all(combo, "list item", name,
-                                                            only_showing=True,
-                                                            into_views=True)), None),
-                              sr.TIMEOUT, f"the filter {name!r} in the list")
-            sr.click(item)
-            wait_until(lambda: combo.get_name() == name, sr.TIMEOUT,
-                       f"the filter {name!r} to be chosen")
+        if combo.get_name() == name:
+            return
+        sr.click(combo)
+        popup = wait_until(lambda: next(iter(sr.find_all(combo, "list", only_showing=True)),
+                                        None), sr.TIMEOUT, "the list of filters to open")
+        wait_until(lambda: sr.has_state(popup, sr.State.FOCUSED), sr.TIMEOUT,
+                   "the list of filters to have the keyboard")
+        names = [item.get_name() for item in sr.children(popup)]
+        self.assertIn(name, names)
+        sr.press_key("Home")
+        for _ in range(names.index(name)):
+            sr.press_key("Down")
+        sr.press_key("Return")
+        wait_until(lambda: combo.get_name() == name, sr.TIMEOUT,
+                   f"the filter {name!r} to be chosen")
 
     @staticmethod
     def filter_box(dialog):
@@ -256,7 +276,10 @@ class LogoScreenTest(WindowTest):
         wait_until(lambda: not sr.showing(self.window.archive_tree()), sr.TIMEOUT,
                    "Help > About... to show the logo screen")
         sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo")
-        self.exit_program()
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to have the keyboard")
+        sr.control_key("q")
+        self.assertEqual(self.process.wait(timeout=sr.TIMEOUT), 0, self.program_output())
 
 
 class AccessibilityTest(WindowTest):
@@ -314,13 +337,20 @@ class OpenTest(WindowTest):
         sr.do_action(sr.find(alert, "push button", "OK"), "Press")
         self.window.wait_closed(alert, "the warning")
 
-    def test_the_dialog_remembers_the_filter(self):
-        self.leave_logo()
+    def test_open_from_the_logo_screen_and_the_dialog_remembers_the_filter(self):
         self.open_archive(SAMPLE, DATA_FILTER)
         self.check_no_message_box()
-        dialog = self.open_dialog()
+        self.wait_panes()
+        # Ctrl+O this time. With no window manager, nothing gives the window
+        # the keyboard back after the dialog but a click into it.
+        sr.click(sr.find(self.window.frame, "status bar"))
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to be active again after the dialog")
+        sr.control_key("o")
+        dialog = self.window.wait_top_level("dialog", "the open dialog")
         self.assertEqual(self.filter_box(dialog).get_name(), DATA_FILTER)
         self.accept_file(dialog, SAMPLE, "Open")
+        self.check_no_message_box()
         self.assertEqual(self.tree_nodes(), Listing(SAMPLE, "data").tree())
         self.exit_program()
 
@@ -422,11 +452,14 @@ class BrowseTest(WindowTest):
         wait_until(lambda: len(self.list_rows()) == len(rows), sr.TIMEOUT, "the rows")
         picked = [0, 2, 3]
         table = self.window.entries()
+        save_as = self.window.menu_item("File", "Save As...")
+        self.assertFalse(sr.has_state(save_as, sr.State.ENABLED), "Save As with no row selected")
         sr.click(Atspi_cell(table, picked[0]))
         for row in picked[1:]:
             sr.click(Atspi_cell(table, row), control=True)
         wait_until(lambda: sorted(selected_rows(table)) == picked, sr.TIMEOUT,
                    f"rows {picked} to be selected")
+        self.assertTrue(sr.has_state(save_as, sr.State.ENABLED))
         out = os.path.join(self.work, "out")
         os.mkdir(out)
         self.window.menu("File", "Save As...")
