@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test suite.
+# Builds everything and runs every test suite, with the preset named (default
+# "default"; CI uses "ci", the same build with warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset="${1:-default}"
 
 scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset"

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
@@ -272,8 +271,7 @@ QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& ca
 void TFormMain::createMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("miFile1"));
-    connect(addMenuItem(file, "miOpen1", QStringLiteral("&Open..."), 0,
-                        QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(addMenuItem(file, "miOpen1", QStringLiteral("&Open..."), 0, Qt::CTRL | Qt::Key_O),
             &QAction::triggered, this, &TFormMain::miOpen1Click);
     addMenuItem(file, "miSave1", QStringLiteral("&Save"))->setEnabled(false);
     miSaveAs1 =
