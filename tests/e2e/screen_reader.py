@@ -134,6 +134,14 @@ def table_rows(table):
                   for column in range(columns)) for row in range(rows)]
 
 
+def cell(table, row, column=0):
+    return Atspi.Table.get_accessible_at(table, row, column)
+
+
+def selected_rows(table):
+    return sorted(Atspi.Table.get_selected_rows(table))
+
+
 def column_headers(table):
     """The table's column headers by their names."""
     return {header.get_name(): header for header in children(table)

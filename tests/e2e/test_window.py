@@ -11,10 +11,10 @@ import atexit
 import filecmp
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import unittest
 
@@ -75,17 +75,13 @@ class Listing:
 
     def children(self, *folders):
         """The rows the list shows for a folder: (name, size, offset)."""
-        depth, rows, path = 0, [], []
+        rows, path = [], []
         for entry in self.entries:
             del path[entry["depth"] - 1:]
             if path == list(folders):
                 rows.append(_row(entry))
             path.append(entry["name"])
         return rows
-
-    def files(self, *folders):
-        return [row for row in self.children(*folders) if row[1]]
-
 
 def _row(entry):
     if entry["kind"] == "folder":
@@ -188,10 +184,12 @@ class WindowTest(unittest.TestCase):
         self.choose_filter(dialog, filter_name)
         self.accept_file(dialog, path, "Open")
 
-    def dismiss_alert(self, expected_text):
+    def dismiss_warning(self, pattern):
+        """Checks that a message box says `pattern` (a regular expression)
+        and closes it with OK."""
         alert = self.window.wait_top_level("alert", "a message box")
-        texts = [label.get_name() for label in sr.find_all(alert, "label")]
-        self.assertIn(expected_text, texts)
+        texts = " ".join(label.get_name() for label in sr.find_all(alert, "label"))
+        self.assertRegex(texts, pattern)
         sr.do_action(sr.find(alert, "push button", "OK"), "Press")
         self.window.wait_closed(alert, "the message box")
 
@@ -323,19 +321,12 @@ class OpenTest(WindowTest):
                 if kind:
                     listing = Listing(archive, kind)
                     if listing.incomplete:
-                        self.dismiss_alert_about(archive)
+                        self.dismiss_warning(f"The directory of {re.escape(archive)} ends early")
                     shown = listing.tree()
                 self.check_no_message_box()
                 self.assertEqual(self.tree_nodes(), shown)
                 self.exit_program()
         self.assertEqual(files_below(desktop.home), [], "the window wrote settings")
-
-    def dismiss_alert_about(self, archive):
-        alert = self.window.wait_top_level("alert", "the warning about the directory")
-        texts = " ".join(label.get_name() for label in sr.find_all(alert, "label"))
-        self.assertIn(f"The directory of {archive} ends early", texts)
-        sr.do_action(sr.find(alert, "push button", "OK"), "Press")
-        self.window.wait_closed(alert, "the warning")
 
     def test_open_from_the_logo_screen_and_the_dialog_remembers_the_filter(self):
         self.open_archive(SAMPLE, DATA_FILTER)
@@ -366,12 +357,8 @@ class OpenTest(WindowTest):
         self.assertTrue(listing.incomplete)
         self.leave_logo()
         self.open_archive(truncated, BUNDLE_FILTER)
-        alert = self.window.wait_top_level("alert", "the warning about the directory")
-        texts = " ".join(label.get_name() for label in sr.find_all(alert, "label"))
-        self.assertRegex(texts, rf"The directory of {truncated} ends early: only 3 of \d+ "
-                                r"records could be read\.")
-        sr.do_action(sr.find(alert, "push button", "OK"), "Press")
-        self.window.wait_closed(alert, "the warning")
+        self.dismiss_warning(rf"The directory of {re.escape(truncated)} ends early: only 3 of "
+                             r"\d+ records could be read\.")
         self.assertEqual(self.tree_nodes(), listing.tree())
         self.exit_program()
 
@@ -402,28 +389,29 @@ class BrowseTest(WindowTest):
         self.exit_program()
 
     def test_sorts_from_the_menu_and_the_column_headers(self):
-        folder = ("art", "ships")
-        expected = self.listing.children(*folder)
-        self.select_node(*folder)
+        expected = self.listing.children(*self.FOLDER)
+        self.select_node(*self.FOLDER)
         wait_until(lambda: len(self.list_rows()) == len(expected), sr.TIMEOUT, "the rows")
-        orders = {
-            "by Name": lambda row: row[0],
-            "by Size": lambda row: int(row[1] or 0),
-            "by Offset": lambda row: int(row[2] or "0", 16),
+        keys = {
+            "Name": lambda row: row[0],
+            "Size": lambda row: int(row[1] or 0),
+            "Offset": lambda row: int(row[2] or "0", 16),
         }
-        header_of = {"by Name": "Name", "by Size": "Size", "by Offset": "Offset"}
+        # Each step changes the order, so that no step passes before it is
+        # done: the folder's rows are in offset order, names and sizes each
+        # order them differently.
         for how in ("menu", "header"):
-            for order in ("by Offset", "by Size", "by Name"):
-                with self.subTest(how=how, order=order):
+            for column in ("Name", "Offset", "Size"):
+                key = keys[column]
+                with self.subTest(how=how, column=column):
+                    self.assertFalse(in_order(self.list_rows(), key), "already in order")
                     if how == "menu":
-                        self.window.menu("View", order)
+                        self.window.menu("View", "by " + column)
                     else:
                         # Sorting makes new cells, the headers' too.
-                        sr.click(sr.column_headers(self.window.entries())[header_of[order]])
-                    key = orders[order]
-                    wait_until(lambda: [key(r) for r in self.list_rows()]
-                               == sorted(key(r) for r in self.list_rows()),
-                               sr.TIMEOUT, f"the rows to be sorted {order}")
+                        sr.click(sr.column_headers(self.window.entries())[column])
+                    wait_until(lambda: in_order(self.list_rows(), key), sr.TIMEOUT,
+                               f"the rows to be sorted by {column}")
                     self.assertCountEqual(self.list_rows(), expected)
         self.exit_program()
 
@@ -454,10 +442,10 @@ class BrowseTest(WindowTest):
         table = self.window.entries()
         save_as = self.window.menu_item("File", "Save As...")
         self.assertFalse(sr.has_state(save_as, sr.State.ENABLED), "Save As with no row selected")
-        sr.click(Atspi_cell(table, picked[0]))
+        sr.click(sr.cell(table, picked[0]))
         for row in picked[1:]:
-            sr.click(Atspi_cell(table, row), control=True)
-        wait_until(lambda: sorted(selected_rows(table)) == picked, sr.TIMEOUT,
+            sr.click(sr.cell(table, row), control=True)
+        wait_until(lambda: sr.selected_rows(table) == picked, sr.TIMEOUT,
                    f"rows {picked} to be selected")
         self.assertTrue(sr.has_state(save_as, sr.State.ENABLED))
         out = os.path.join(self.work, "out")
@@ -466,14 +454,14 @@ class BrowseTest(WindowTest):
         dialog = self.window.wait_top_level("dialog", "the save dialog")
         self.assertEqual(sr.find(dialog, "text", "File name:").get_text(0, -1), rows[0][0])
         self.accept_file(dialog, os.path.join(out, "first.out"), "Save")
+        # The window writes before it answers anything more.
+        self.check_no_message_box()
 
         reference = os.path.join(self.work, "reference")
         paths = ["/".join(self.FOLDER + (rows[row][0],)) for row in picked]
         subprocess.run([TARNVIK_CLI, "extract", "-o", reference, BUNDLE, *paths], check=True,
                        capture_output=True)
         written = ["first.out"] + [rows[row][0] for row in picked[1:]]
-        wait_until(lambda: all(os.path.exists(os.path.join(out, name)) for name in written),
-                   sr.TIMEOUT, f"the files {written} to be written")
         self.assertEqual(sorted(os.listdir(out)), sorted(written))
         for name, path in zip(written, paths):
             self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(reference, path),
@@ -481,17 +469,14 @@ class BrowseTest(WindowTest):
         self.exit_program()
 
 
+def in_order(rows, key):
+    keys = [key(row) for row in rows]
+    return keys == sorted(keys)
+
+
 def files_below(folder):
     return sorted(os.path.relpath(os.path.join(parent, name), folder)
                   for parent, _, names in os.walk(folder) for name in names)
-
-
-def Atspi_cell(table, row):
-    return sr.Atspi.Table.get_accessible_at(table, row, 0)
-
-
-def selected_rows(table):
-    return list(sr.Atspi.Table.get_selected_rows(table))
 
 
 if __name__ == "__main__":
