@@ -190,6 +190,9 @@ class Desktop:
             # the home folder.
             "GSETTINGS_BACKEND": "memory",
         }
+        # A sanitized build reads its options from the environment.
+        self.env.update({name: value for name, value in os.environ.items()
+                         if name.startswith(("ASAN_", "LSAN_", "UBSAN_"))})
         self._start_x()
         self._start_session_bus()
         self._start_accessibility_bus()
