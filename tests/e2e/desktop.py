@@ -16,6 +16,8 @@ import tempfile
 import time
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def wait_until(condition, timeout, what):
@@ -48,10 +50,6 @@ def _sessions_members(session_ids):
         if fields[0] != b"Z" and int(fields[3]) in session_ids:
             members[int(entry)] = int(fields[1])
     return members
-
-
-PR_SET_PDEATHSIG = 1
-PR_SET_CHILD_SUBREAPER = 36
 
 
 def _end_with_parent():
@@ -131,8 +129,8 @@ class Desktop:
 
     def stop(self):
         # Newest first: the program before the buses, the buses before X.
-        self._end_sessions(list(reversed(self._sessions)), grace=5)
-        self._sessions.clear()
+        for sid in reversed(list(self._sessions)):
+            self._end_sessions([sid], grace=5)
         for folder in (self._home, self._runtime):
             if folder:
                 folder.cleanup()

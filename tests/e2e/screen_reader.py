@@ -11,7 +11,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop import wait_until  # noqa: E402
 
@@ -21,7 +21,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 TIMEOUT = 15
 
-KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54, "space": 0x20}
+KEYSYMS = {"Return": 0xFF0D, "Home": 0xFF50, "Down": 0xFF54}
 CONTROL_MASK = 1 << 2
 
 State = Atspi.StateType
@@ -187,7 +187,7 @@ class Window:
     def _is_open(self, window):
         try:
             return showing(window) and window in children(self.app)
-        except gi.repository.GLib.Error:
+        except GLib.Error:
             return False
 
     def menu(self, *path):
