@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
     desktop-file-utils groff-base
+    xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

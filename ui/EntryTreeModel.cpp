@@ -76,4 +76,12 @@ Qt::ItemFlags EntryTreeModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
+// The tree's header is hidden, but assistive technology still lists its one
+// column; it is the names' column, not Qt's default "1".
+QVariant EntryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return QStringLiteral("Name");
+    return {};
+}
+
 } // namespace tarnvik::ui

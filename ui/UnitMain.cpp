@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -52,6 +53,9 @@ constexpr int StatusBarHeight = 19;
 constexpr int SplitterGrip = 2;
 constexpr int TreeIndent = 19;
 constexpr int ListStyleBatch = 1000;
+constexpr int EntryPictureSize = 16;
+constexpr int RowPadding = 4;
+const QString LogoName = QStringLiteral("Tarnvik 1.0 logo");
 
 // The home page's address without "http://", each character raised by its
 // position from 1, so that the address is not plain text in the program.
@@ -133,6 +137,7 @@ void TFormMain::createControls() {
 
     TreeView = new QTreeView;
     TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setAccessibleName(QStringLiteral("Archive tree"));
     TreeView->setModel(treeModel_);
     TreeView->setHeaderHidden(true);
     TreeView->setRootIsDecorated(false);
@@ -147,26 +152,35 @@ void TFormMain::createControls() {
                     TreeViewChange(selected.indexes().front());
             });
 
-    reportView_ = new QTreeView;
+    // A table, not a tree view: the details style is a list of rows with
+    // three columns, and assistive technology is told so.
+    reportView_ = new QTableView;
     reportView_->setObjectName(QStringLiteral("ListView"));
+    reportView_->setAccessibleName(QStringLiteral("Entries"));
     reportView_->setModel(listModel_);
-    reportView_->setRootIsDecorated(false);
-    reportView_->setItemsExpandable(false);
-    reportView_->setUniformRowHeights(true);
-    reportView_->setAllColumnsShowFocus(true);
-    reportView_->header()->setStretchLastSection(false);
-    reportView_->header()->setSectionsClickable(true);
-    reportView_->header()->setSectionsMovable(false);
+    reportView_->setShowGrid(false);
+    reportView_->setWordWrap(false);
+    reportView_->setTabKeyNavigation(false);
+    reportView_->setCornerButtonEnabled(false);
+    reportView_->verticalHeader()->hide();
+    reportView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    reportView_->verticalHeader()->setDefaultSectionSize(
+        std::max(reportView_->fontMetrics().height(), EntryPictureSize) + RowPadding);
+    QHeaderView* columns = reportView_->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSectionsClickable(true);
+    columns->setSectionsMovable(false);
     // The sorts are ascending only; the header shows which column the rows
     // follow, and none while they are in tree order.
-    reportView_->header()->setSortIndicatorShown(true);
-    reportView_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
     fitColumns();
-    connect(reportView_->header(), &QHeaderView::sectionClicked, this,
-            &TFormMain::ListViewColumnClick);
+    connect(columns, &QHeaderView::sectionClicked, this, &TFormMain::ListViewColumnClick);
 
     listStyleView_ = new QListView;
     listStyleView_->setObjectName(QStringLiteral("ListViewListStyle"));
+    listStyleView_->setAccessibleName(QStringLiteral("Entries"));
     listStyleView_->setModel(listModel_);
     listStyleView_->setViewMode(QListView::ListMode);
     listStyleView_->setFlow(QListView::TopToBottom);
@@ -203,6 +217,7 @@ void TFormMain::createControls() {
 
     StatusBar = new QStatusBar;
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setAccessibleName(QStringLiteral("Status"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(StatusBarHeight);
     // The window's own teal shows only around the logo; the status bar is
@@ -336,8 +351,13 @@ bool TFormMain::logoScreenShown() const {
     return splitter_->isHidden();
 }
 
+// While the logo covers the client area, the client area is the logo as far
+// as a screen reader can tell; under the panes it is only their container.
 void TFormMain::setPanesVisible(bool visible) {
     splitter_->setVisible(visible);
+    client_->setAccessibleName(visible ? QString() : LogoName);
+    client_->setAccessibleDescription(
+        visible ? QString() : QStringLiteral("Click or press a key to show the archive."));
     if (!visible)
         client_->setFocus();
 }
@@ -502,7 +522,7 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
 void TFormMain::fillList(NodeId node) {
     BusyScope busy(*this);
     listModel_->showChildren(node);
-    reportView_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
     fitColumns();
 }
@@ -526,7 +546,7 @@ void TFormMain::miSortByClick(int tag) {
         tag > static_cast<int>(EntrySortOrder::ByOffset))
         return;
     listModel_->sortRows(static_cast<EntrySortOrder>(tag));
-    reportView_->header()->setSortIndicator(tag - 1, Qt::AscendingOrder);
+    reportView_->horizontalHeader()->setSortIndicator(tag - 1, Qt::AscendingOrder);
 }
 
 void TFormMain::ListViewColumnClick(int column) {

@@ -19,6 +19,7 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
+class QTableView;
 class QTreeView;
 
 namespace tarnvik::ui {
@@ -43,7 +44,7 @@ public:
 
     QWidget* clientArea() const { return client_; }
     QTreeView* treeView() const { return TreeView; }
-    QTreeView* reportView() const { return reportView_; }
+    QTableView* reportView() const { return reportView_; }
     QListView* listStyleView() const { return listStyleView_; }
     QStackedWidget* panelRight() const { return PanelRight; }
     QItemSelectionModel* listSelection() const { return listSelection_; }
@@ -115,7 +116,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QTreeView* TreeView = nullptr;
     QStackedWidget* PanelRight = nullptr;
-    QTreeView* reportView_ = nullptr;
+    QTableView* reportView_ = nullptr;
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
     QStatusBar* StatusBar = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -115,7 +116,7 @@ private slots:
         // The root's row, past its picture; the selection is on "data".
         const QRect rootText =
             tree->visualRect(window.form.treeModel()->rootIndex()).adjusted(24, 0, 0, 0);
-        QTreeView* list = window.form.reportView();
+        QTableView* list = window.form.reportView();
         const QRect sizeCell =
             list->visualRect(window.form.listModel()->index(0, EntryListModel::SizeColumn));
         auto* statusPanel = window.form.findChild<QStatusBar*>()->findChildren<QLabel*>().at(1);

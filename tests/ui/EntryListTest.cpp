@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -44,14 +45,14 @@ struct ListWindow : WindowFixture {
     }
     // The column the header shows the rows sorted by, ascending; -1 for none.
     int sortIndicator() const {
-        const QHeaderView* header = form.reportView()->header();
+        const QHeaderView* header = form.reportView()->horizontalHeader();
         if (!header->isSortIndicatorShown() || header->sortIndicatorSection() < 0)
             return -1;
         return header->sortIndicatorOrder() == Qt::AscendingOrder ? header->sortIndicatorSection()
                                                                   : -2;
     }
     void clickHeader(int column) {
-        QHeaderView* header = form.reportView()->header();
+        QHeaderView* header = form.reportView()->horizontalHeader();
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,

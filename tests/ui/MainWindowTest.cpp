@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -463,8 +464,8 @@ private slots:
     void columnsFitAtStart() {
         WindowFixture window;
         QVERIFY(QTest::qWaitForWindowExposed(&window.form));
-        const QTreeView* list = window.form.reportView();
-        const QHeaderView* header = list->header();
+        const QTableView* list = window.form.reportView();
+        const QHeaderView* header = list->horizontalHeader();
         for (int column = 0; column < header->count(); ++column)
             QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
                      qPrintable(QString::number(column)));

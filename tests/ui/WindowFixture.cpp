@@ -5,6 +5,7 @@
 #include "fixture/TempDir.h"
 
 #include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
@@ -60,7 +61,7 @@ QStringList WindowFixture::listRows() const {
 }
 
 void WindowFixture::clickRow(int row, Qt::KeyboardModifiers modifiers) {
-    QTreeView* view = form.reportView();
+    QTableView* view = form.reportView();
     const QRect rect = view->visualRect(form.listModel()->index(row, 0));
     QVERIFY2(rect.isValid(), "row not on screen");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());

@@ -1,0 +1,483 @@
+"""The built window driven as a person drives it, checked by what a screen
+reader sees: the program runs as its own process on a private X server, with
+its real file dialogs, and is reached only through AT-SPI and the X server's
+mouse and keyboard.
+
+Run by ctest with TARNVIK, TARNVIK_CLI and TARNVIK_EXAMPLES in the
+environment (tests/e2e/CMakeLists.txt).
+"""
+
+import atexit
+import filecmp
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from desktop import Desktop, wait_until
+
+TARNVIK = os.environ["TARNVIK"]
+TARNVIK_CLI = os.environ["TARNVIK_CLI"]
+EXAMPLES = os.environ["TARNVIK_EXAMPLES"]
+BUNDLE = os.path.join(EXAMPLES, "BUNDLE.000")
+SAMPLE = os.path.join(EXAMPLES, "SAMPLE.DAT")
+
+BUNDLE_FILTER = "Bundle file (Bundle.00?)"
+DATA_FILTER = "Data file (*.dat)"
+ANY_FILTER = "Any file (*.*)"
+READER_OF_FILTER = {BUNDLE_FILTER: "bundle", DATA_FILTER: "data", ANY_FILTER: None}
+
+desktop = None
+sr = None  # the screen_reader module, imported once the desktop is up
+
+
+def setUpModule():
+    global desktop, sr
+    # A run that is stopped still stops what it started: unittest lets an
+    # interrupt through where it would take an exit for a failing test.
+    signal.signal(signal.SIGTERM, _interrupt)
+    desktop = Desktop()
+    atexit.register(desktop.stop)
+    desktop.__enter__()
+    os.environ.update({key: desktop.env[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+    import screen_reader
+    sr = screen_reader
+
+
+def _interrupt(*_):
+    raise KeyboardInterrupt
+
+
+def tearDownModule():
+    if desktop:
+        desktop.stop()
+
+
+class Listing:
+    """`tarnvik-cli list --json` of an archive: the reference for the window."""
+
+    def __init__(self, archive, kind):
+        result = subprocess.run([TARNVIK_CLI, "list", "--json", "--kind", kind, archive],
+                                capture_output=True, text=True, check=False)
+        if result.returncode not in (0, 1):
+            raise AssertionError(f"tarnvik-cli list failed: {result.stderr}")
+        self.incomplete = "ends early" in result.stderr
+        self.entries = [json.loads(line) for line in result.stdout.splitlines()]
+        self.root = os.path.basename(archive)
+
+    def tree(self):
+        """(depth, name) of every node in pre-order, the root at depth 0."""
+        return [(0, self.root)] + [(entry["depth"], entry["name"]) for entry in self.entries]
+
+    def children(self, *folders):
+        """The rows the list shows for a folder: (name, size, offset)."""
+        rows, path = [], []
+        for entry in self.entries:
+            del path[entry["depth"] - 1:]
+            if path == list(folders):
+                rows.append(_row(entry))
+            path.append(entry["name"])
+        return rows
+
+def _row(entry):
+    if entry["kind"] == "folder":
+        return (entry["name"], "", "")
+    return (entry["name"], str(entry["size"]), f"{entry['offset']:08X}")
+
+
+class WindowTest(unittest.TestCase):
+    """Starts the built program for each test in a folder of its own and
+    checks that it ends cleanly when closed."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="tarnvik-e2e-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        self.log = open(os.path.join(self.work, "stderr.txt"), "w+")
+        self.addCleanup(self.log.close)
+        self.process = None
+        self.addCleanup(self.end_program)
+        self.start_program()
+
+    def start_program(self):
+        self.end_program()
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        self.process = desktop.spawn([TARNVIK], env=env, cwd=self.work, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        self.app = sr.find_application("tarnvik")
+        self.window = sr.Window(self.app)
+        self.nodes = None
+
+    def end_program(self):
+        if self.process and self.process.poll() is None:
+            desktop.end(self.process)
+
+    def program_output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+    def exit_program(self):
+        self.window.menu("File", "Exit")
+        try:
+            status = self.process.wait(timeout=sr.TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.fail("the window did not close after File > Exit")
+        self.assertEqual(status, 0, self.program_output())
+
+    # What a person does.
+    def leave_logo(self):
+        click_target = sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo")
+        sr.click(click_target)
+        self.wait_panes()
+
+    def wait_panes(self):
+        wait_until(lambda: sr.showing(self.window.archive_tree()), sr.TIMEOUT,
+                   "the tree and the list to show")
+
+    def open_dialog(self):
+        self.window.menu("File", "Open...")
+        return self.window.wait_top_level("dialog", "the open dialog")
+
+    def choose_filter(self, dialog, name):
+        """Opens the filter box with a click and picks the filter with the
+        keyboard: the open list has it, and a click into a list that has
+        only just opened can be taken for the end of the opening click."""
+        combo = self.filter_box(dialog)
+        if combo.get_name() == name:
+            return
+        sr.click(combo)
+        popup = wait_until(lambda: next(iter(sr.find_all(combo, "list", only_showing=True)),
+                                        None), sr.TIMEOUT, "the list of filters to open")
+        wait_until(lambda: sr.has_state(popup, sr.State.FOCUSED), sr.TIMEOUT,
+                   "the list of filters to have the keyboard")
+        names = [item.get_name() for item in sr.children(popup)]
+        self.assertIn(name, names)
+        sr.press_key("Home")
+        for _ in range(names.index(name)):
+            sr.press_key("Down")
+        sr.press_key("Return")
+        wait_until(lambda: combo.get_name() == name, sr.TIMEOUT,
+                   f"the filter {name!r} to be chosen")
+
+    @staticmethod
+    def filter_box(dialog):
+        for combo in sr.find_all(dialog, "combo box"):
+            if combo.get_name() in READER_OF_FILTER:
+                return combo
+        raise AssertionError("the open dialog shows no filter box")
+
+    def accept_file(self, dialog, path, button):
+        name = sr.find(dialog, "text", "File name:")
+        name.set_text_contents(path)
+        accept = sr.find(dialog, "push button", button)
+        wait_until(lambda: sr.has_state(accept, sr.State.ENABLED), sr.TIMEOUT,
+                   f"the {button} button to be enabled")
+        sr.do_action(accept, "Press")
+        self.window.wait_closed(dialog, "the file dialog")
+
+    def open_archive(self, path, filter_name):
+        self.nodes = None
+        dialog = self.open_dialog()
+        self.choose_filter(dialog, filter_name)
+        self.accept_file(dialog, path, "Open")
+
+    def dismiss_warning(self, pattern):
+        """Checks that a message box says `pattern` (a regular expression)
+        and closes it with OK."""
+        alert = self.window.wait_top_level("alert", "a message box")
+        texts = " ".join(label.get_name() for label in sr.find_all(alert, "label"))
+        self.assertRegex(texts, pattern)
+        sr.do_action(sr.find(alert, "push button", "OK"), "Press")
+        self.window.wait_closed(alert, "the message box")
+
+    def check_no_message_box(self):
+        """A message box would show before the window answers anything more,
+        so one look is enough."""
+        alert = self.window.top_level("alert")
+        if alert:
+            texts = [label.get_name() for label in sr.find_all(alert, "label")]
+            sr.do_action(sr.find(alert, "push button", "OK"), "Press")
+            self.window.wait_closed(alert, "the message box")
+            self.fail(f"unexpected message box: {texts}")
+
+    def tree_nodes(self):
+        """(depth, name) of every node of the archive tree in pre-order, after
+        expanding it all with the tree's own '*' key on the root."""
+        tree = self.window.archive_tree()
+        cells = [cell for cell in sr.children(tree) if cell.get_role_name() == "table cell"]
+        if not cells:
+            return []
+        # Into the tree with a click on any row that shows, to the root with
+        # Home, and the root's whole subtree open with '*'.
+        sr.click(next(cell for cell in cells if sr.inside(cell, tree)))
+        sr.press_key("Home")
+        wait_until(lambda: sr.has_state(cells[0], sr.State.SELECTED), sr.TIMEOUT,
+                   "the root to be selected")
+        sr.type_text("*")
+        wait_until(lambda: self._all_expanded(tree), sr.TIMEOUT, "the whole tree to expand")
+        cells = [cell for cell in sr.children(tree) if cell.get_role_name() == "table cell"]
+        # The tree shows depth only by indentation: each level is indented
+        # by the same step.
+        lefts = [cell.get_extents(sr.Atspi.CoordType.SCREEN).x for cell in cells]
+        steps = sorted({left - lefts[0] for left in lefts} - {0})
+        step = steps[0] if steps else 1
+        return [((left - lefts[0]) // step, cell.get_name()) for left, cell in zip(lefts, cells)]
+
+    @staticmethod
+    def _all_expanded(tree):
+        cells = [cell for cell in sr.children(tree) if cell.get_role_name() == "table cell"]
+        return all(sr.has_state(cell, sr.State.EXPANDED) for cell in cells
+                   if sr.has_state(cell, sr.State.EXPANDABLE))
+
+    def select_node(self, *names):
+        """Selects the tree node reached by `names` from the root through the
+        tree's selection, as assistive technology can."""
+        tree = self.window.archive_tree()
+        wanted, depth = list(names), 0
+        # The tree, once expanded, stays so: its rows are read only once, as
+        # reading them moves the selection to the root.
+        if not self.nodes:
+            self.nodes = self.tree_nodes()
+        for row, (node_depth, name) in enumerate(self.nodes):
+            if row == 0:
+                continue
+            if wanted and node_depth == depth + 1 and name == wanted[0]:
+                wanted.pop(0)
+                depth += 1
+                if not wanted:
+                    sr.Atspi.Table.add_row_selection(tree, row)
+                    break
+        self.assertFalse(wanted, f"no node {'/'.join(names)} in the tree")
+        return self.window.wait_status("Name: " + names[-1])
+
+    def list_rows(self):
+        return sr.table_rows(self.window.entries())
+
+
+class LogoScreenTest(WindowTest):
+    def test_a_click_leaves_the_logo_screen(self):
+        self.assertFalse(sr.showing(self.window.archive_tree()))
+        self.leave_logo()
+        self.assertEqual(self.window.status_texts(), ["Name", "Size", ""])
+        self.exit_program()
+
+    def test_a_key_leaves_the_logo_screen_and_about_brings_it_back(self):
+        # With no window manager the keyboard goes to the window under the
+        # mouse pointer.
+        sr.point_at(sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo"))
+        sr.type_text("x")
+        self.wait_panes()
+        self.window.menu("Help", "About...")
+        wait_until(lambda: not sr.showing(self.window.archive_tree()), sr.TIMEOUT,
+                   "Help > About... to show the logo screen")
+        sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo")
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to have the keyboard")
+        sr.control_key("q")
+        self.assertEqual(self.process.wait(timeout=sr.TIMEOUT), 0, self.program_output())
+
+
+class AccessibilityTest(WindowTest):
+    def test_controls_and_menu_items_have_names(self):
+        self.leave_logo()
+        tree = self.window.archive_tree()
+        self.assertNotIn("1", [cell.get_name() for cell in sr.children(tree)
+                               if cell.get_role_name() == "table column header"])
+        entries = self.window.entries()
+        self.assertEqual(entries.get_role_name(), "table")
+        self.assertEqual(list(sr.column_headers(entries)), ["Name", "Size", "Offset"])
+        self.assertTrue(sr.find(self.window.frame, "status bar", "Status"))
+        for menu in ("File", "View", "Help"):
+            items = sr.find_all(self.window.menu_item(menu), "menu item")
+            self.assertTrue(all(item.get_name() for item in items),
+                            [sr.describe(item) for item in items])
+        self.window.menu("View", "List")
+        self.assertEqual(self.window.entries().get_role_name(), "list")
+        self.exit_program()
+
+
+class OpenTest(WindowTest):
+    def test_each_filter_decides_the_reader(self):
+        """Each example through each filter, in a window that shows the other
+        example already: the tree becomes the command-line tool's listing
+        with the filter's reader, and "Any file" leaves the tree as it was."""
+        for archive, filter_name in [(BUNDLE, BUNDLE_FILTER), (SAMPLE, DATA_FILTER),
+                                     (BUNDLE, ANY_FILTER), (SAMPLE, BUNDLE_FILTER),
+                                     (BUNDLE, DATA_FILTER), (SAMPLE, ANY_FILTER)]:
+            with self.subTest(archive=os.path.basename(archive), filter=filter_name):
+                self.start_program()
+                self.leave_logo()
+                other, other_filter = (SAMPLE, DATA_FILTER) if archive == BUNDLE else \
+                    (BUNDLE, BUNDLE_FILTER)
+                self.open_archive(other, other_filter)
+                self.check_no_message_box()
+                shown = self.tree_nodes()
+
+                self.open_archive(archive, filter_name)
+                kind = READER_OF_FILTER[filter_name]
+                if kind:
+                    listing = Listing(archive, kind)
+                    if listing.incomplete:
+                        self.dismiss_warning(f"The directory of {re.escape(archive)} ends early")
+                    shown = listing.tree()
+                self.check_no_message_box()
+                self.assertEqual(self.tree_nodes(), shown)
+                self.exit_program()
+        self.assertEqual(files_below(desktop.home), [], "the window wrote settings")
+
+    def test_open_from_the_logo_screen_and_the_dialog_remembers_the_filter(self):
+        self.open_archive(SAMPLE, DATA_FILTER)
+        self.check_no_message_box()
+        self.wait_panes()
+        # Ctrl+O this time. With no window manager, nothing gives the window
+        # the keyboard back after the dialog but a click into it.
+        sr.click(sr.find(self.window.frame, "status bar"))
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to be active again after the dialog")
+        sr.control_key("o")
+        dialog = self.window.wait_top_level("dialog", "the open dialog")
+        self.assertEqual(self.filter_box(dialog).get_name(), DATA_FILTER)
+        self.accept_file(dialog, SAMPLE, "Open")
+        self.check_no_message_box()
+        self.assertEqual(self.tree_nodes(), Listing(SAMPLE, "data").tree())
+        self.exit_program()
+
+    def test_an_incomplete_directory_is_read_as_far_as_it_goes_with_a_warning(self):
+        truncated = os.path.join(self.work, "BUNDLE.000")
+        with open(BUNDLE, "rb") as source:
+            data = source.read()
+        # The directory starts at 65586 and holds records of 252 bytes: keep
+        # three of them.
+        with open(truncated, "wb") as target:
+            target.write(data[:65586 + 3 * 252 + 100])
+        listing = Listing(truncated, "bundle")
+        self.assertTrue(listing.incomplete)
+        self.leave_logo()
+        self.open_archive(truncated, BUNDLE_FILTER)
+        self.dismiss_warning(rf"The directory of {re.escape(truncated)} ends early: only 3 of "
+                             r"\d+ records could be read\.")
+        self.assertEqual(self.tree_nodes(), listing.tree())
+        self.exit_program()
+
+
+class BrowseTest(WindowTest):
+    FOLDER = ("data", "levels")
+
+    def setUp(self):
+        super().setUp()
+        self.listing = Listing(BUNDLE, "bundle")
+        self.leave_logo()
+        self.open_archive(BUNDLE, BUNDLE_FILTER)
+
+    def test_a_folder_lists_its_entries_and_a_file_its_place(self):
+        expected = self.listing.children(*self.FOLDER)
+        status = self.select_node(*self.FOLDER)
+        self.assertEqual(status, ["Name: levels", f"Element(s): {len(expected)}", ""])
+        wait_until(lambda: len(self.list_rows()) == len(expected), sr.TIMEOUT, "the rows")
+        self.assertEqual(self.list_rows(), expected)
+
+        root_rows = self.listing.children()
+        self.select_node("readme.txt")
+        name, size, offset = next(row for row in root_rows if row[0] == "readme.txt")
+        self.assertEqual(self.window.status_texts(),
+                         [f"Name: {name}", f"Size: {size}", f"Offset: {offset}"])
+        # A file node changes only the status bar.
+        self.assertEqual(self.list_rows(), expected)
+        self.exit_program()
+
+    def test_sorts_from_the_menu_and_the_column_headers(self):
+        expected = self.listing.children(*self.FOLDER)
+        self.select_node(*self.FOLDER)
+        wait_until(lambda: len(self.list_rows()) == len(expected), sr.TIMEOUT, "the rows")
+        keys = {
+            "Name": lambda row: row[0],
+            "Size": lambda row: int(row[1] or 0),
+            "Offset": lambda row: int(row[2] or "0", 16),
+        }
+        # Each step changes the order, so that no step passes before it is
+        # done: the folder's rows are in offset order, names and sizes each
+        # order them differently.
+        for how in ("menu", "header"):
+            for column in ("Name", "Offset", "Size"):
+                key = keys[column]
+                with self.subTest(how=how, column=column):
+                    self.assertFalse(in_order(self.list_rows(), key), "already in order")
+                    if how == "menu":
+                        self.window.menu("View", "by " + column)
+                    else:
+                        # Sorting makes new cells, the headers' too.
+                        sr.click(sr.column_headers(self.window.entries())[column])
+                    wait_until(lambda: in_order(self.list_rows(), key), sr.TIMEOUT,
+                               f"the rows to be sorted by {column}")
+                    self.assertCountEqual(self.list_rows(), expected)
+        self.exit_program()
+
+    def test_list_and_details_styles(self):
+        expected = self.listing.children(*self.FOLDER)
+        self.select_node(*self.FOLDER)
+        wait_until(lambda: len(self.list_rows()) == len(expected), sr.TIMEOUT, "the rows")
+        details, list_style = self.window.menu_item("View", "Details"), \
+            self.window.menu_item("View", "List")
+        self.assertTrue(sr.has_state(details, sr.State.CHECKED))
+        self.window.menu("View", "List")
+        wait_until(lambda: self.window.entries().get_role_name() == "list", sr.TIMEOUT,
+                   "the list style")
+        self.assertTrue(sr.has_state(list_style, sr.State.CHECKED))
+        self.assertFalse(sr.has_state(details, sr.State.CHECKED))
+        self.assertEqual([row[0] for row in self.list_rows()], [row[0] for row in expected])
+        self.window.menu("View", "Details")
+        wait_until(lambda: self.window.entries().get_role_name() == "table", sr.TIMEOUT,
+                   "the details style")
+        self.assertEqual(self.list_rows(), expected)
+        self.exit_program()
+
+    def test_save_as_writes_the_selected_rows_as_stored(self):
+        rows = self.listing.children(*self.FOLDER)
+        self.select_node(*self.FOLDER)
+        wait_until(lambda: len(self.list_rows()) == len(rows), sr.TIMEOUT, "the rows")
+        picked = [0, 2, 3]
+        table = self.window.entries()
+        save_as = self.window.menu_item("File", "Save As...")
+        self.assertFalse(sr.has_state(save_as, sr.State.ENABLED), "Save As with no row selected")
+        sr.click(sr.cell(table, picked[0]))
+        for row in picked[1:]:
+            sr.click(sr.cell(table, row), control=True)
+        wait_until(lambda: sr.selected_rows(table) == picked, sr.TIMEOUT,
+                   f"rows {picked} to be selected")
+        self.assertTrue(sr.has_state(save_as, sr.State.ENABLED))
+        out = os.path.join(self.work, "out")
+        os.mkdir(out)
+        self.window.menu("File", "Save As...")
+        dialog = self.window.wait_top_level("dialog", "the save dialog")
+        self.assertEqual(sr.find(dialog, "text", "File name:").get_text(0, -1), rows[0][0])
+        self.accept_file(dialog, os.path.join(out, "first.out"), "Save")
+        # The window writes before it answers anything more.
+        self.check_no_message_box()
+
+        reference = os.path.join(self.work, "reference")
+        paths = ["/".join(self.FOLDER + (rows[row][0],)) for row in picked]
+        subprocess.run([TARNVIK_CLI, "extract", "-o", reference, BUNDLE, *paths], check=True,
+                       capture_output=True)
+        written = ["first.out"] + [rows[row][0] for row in picked[1:]]
+        self.assertEqual(sorted(os.listdir(out)), sorted(written))
+        for name, path in zip(written, paths):
+            self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(reference, path),
+                                        shallow=False), f"{name} differs from {path}")
+        self.exit_program()
+
+
+def in_order(rows, key):
+    keys = [key(row) for row in rows]
+    return keys == sorted(keys)
+
+
+def files_below(folder):
+    return sorted(os.path.relpath(os.path.join(parent, name), folder)
+                  for parent, _, names in os.walk(folder) for name in names)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
