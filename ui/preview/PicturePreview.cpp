@@ -1,6 +1,7 @@
 #include "PicturePreview.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
@@ -12,6 +13,7 @@ PicturePreview::PicturePreview(QWidget* parent)
     : QWidget(parent), fit_(new QCheckBox(QStringLiteral("&Fit to pane"))),
       scrollArea_(new QScrollArea), label_(new QLabel) {
     fit_->setChecked(true);
+    scrollArea_->viewport()->installEventFilter(this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAccessibleName(QStringLiteral("Picture"));
     scrollArea_->setWidget(label_);
@@ -30,10 +32,13 @@ void PicturePreview::showPicture(const QImage& image) {
     redraw();
 }
 
-void PicturePreview::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (fit_->isChecked())
+// Fitting follows the room the picture has, which changes with the pane and
+// with the scroll bars that 1:1 brings.
+bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize &&
+        fit_->isChecked())
         redraw();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Fitting scales small pictures up too, without smoothing, so that a texture's

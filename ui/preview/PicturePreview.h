@@ -21,7 +21,7 @@ public:
     QCheckBox* fitBox() const { return fit_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void redraw();

@@ -52,7 +52,9 @@ RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     auto* paletteRow = new QHBoxLayout;
     paletteRow->addWidget(palette_, 1);
     paletteRow->addWidget(vga_);
-    right->addRow(QStringLiteral("P&alette:"), paletteRow);
+    auto* paletteLabel = new QLabel(QStringLiteral("P&alette:"));
+    paletteLabel->setBuddy(palette_);
+    right->addRow(paletteLabel, paletteRow);
     fields->addLayout(left);
     fields->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
