@@ -193,6 +193,18 @@ private slots:
         previewed.pane.clear();
     }
 
+    // Where the player reports anything (a sound server is running), a
+    // sound it cannot decode is shown as hex with its reason.
+    void anUndecodableSoundFallsBackToHex() {
+        PreviewedArchive previewed(std::vector<StoredFile>{{"s.ogg", "OggS not really Ogg"}});
+        previewed.pane.showNode(previewed.entry("s.ogg"));
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Sound);
+        QTRY_COMPARE_WITH_TIMEOUT(previewed.pane.mode(), PreviewMode::Hex, 3000);
+        QVERIFY2(
+            previewed.pane.infoText().startsWith(QStringLiteral("The sound cannot be played: ")),
+            qPrintable(previewed.pane.infoText()));
+    }
+
     // An 8-bit texture with its palette in another entry of the folder.
     void rawPictureFollowsItsFields() {
         QByteArray palette(768, '\0');

@@ -35,8 +35,7 @@ void PicturePreview::showPicture(const QImage& image) {
 // Fitting follows the room the picture has, which changes with the pane and
 // with the scroll bars that 1:1 brings.
 bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize &&
-        fit_->isChecked())
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize && fit_->isChecked())
         redraw();
     return QWidget::eventFilter(watched, event);
 }

@@ -84,6 +84,16 @@ bool isSound(QByteArrayView bytes) {
            bytes.startsWith("OggS") || bytes.startsWith("fLaC") || bytes.startsWith("ID3");
 }
 
+QString soundSuffix(QByteArrayView bytes) {
+    if (bytes.startsWith("OggS"))
+        return QStringLiteral("ogg");
+    if (bytes.startsWith("fLaC"))
+        return QStringLiteral("flac");
+    if (bytes.startsWith("ID3"))
+        return QStringLiteral("mp3");
+    return QStringLiteral("wav");
+}
+
 QString textFromWindows1252(QByteArrayView bytes) {
     QString text = QString::fromStdString(
         windows1252ToUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))));

@@ -24,6 +24,9 @@ PreviewKind contentKind(const QByteArray& bytes);
 bool isText(QByteArrayView bytes);
 // A RIFF WAVE, Ogg, FLAC or ID3-tagged file.
 bool isSound(QByteArrayView bytes);
+// The file name suffix of such a sound, which the player takes as a hint
+// to the format of a sound read from memory.
+QString soundSuffix(QByteArrayView bytes);
 
 // The bytes as Windows-1252 text, CR LF and lone CR read as line ends.
 QString textFromWindows1252(QByteArrayView bytes);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
+#include <QUrl>
 
 namespace tarnvik::ui::preview {
 
@@ -30,10 +31,17 @@ SoundPreview::~SoundPreview() {
     clear();
 }
 
+// The player reads the sound at once, so that one it cannot decode is
+// reported before the user presses Play.
 void SoundPreview::showSound(const QByteArray& bytes, std::int64_t durationMs) {
     clear();
     bytes_ = bytes;
     showLength(durationMs);
+    if (!player_)
+        createPlayer();
+    buffer_ = new QBuffer(&bytes_, this);
+    buffer_->open(QIODevice::ReadOnly);
+    player_->setSourceDevice(buffer_, QUrl(QStringLiteral("preview.") + soundSuffix(bytes_)));
 }
 
 void SoundPreview::clear() {
@@ -43,6 +51,7 @@ void SoundPreview::clear() {
     }
     delete buffer_;
     buffer_ = nullptr;
+    ++shown_;
     bytes_.clear();
     length_->clear();
     state_->clear();
@@ -61,37 +70,44 @@ void SoundPreview::showLength(std::int64_t durationMs) {
                                     : QStringLiteral("Length: ") + durationText(durationMs));
 }
 
+void SoundPreview::createPlayer() {
+    player_ = new QMediaPlayer(this);
+    output_ = new QAudioOutput(this);
+    player_->setAudioOutput(output_);
+    // A sound the player cannot read ends as invalid media; any other error,
+    // such as no sound device, leaves the sound on the page and says why. The
+    // failure is passed on after the player's signal, as it clears the player.
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, sound = shown_, reason = player_->errorString()] {
+                            if (sound == shown_)
+                                emit failed(reason);
+                        },
+                        Qt::QueuedConnection);
+            });
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& reason) {
+                state_->setText(QStringLiteral("Cannot play: ") + reason);
+            });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState playback) {
+                if (playback == QMediaPlayer::PlayingState)
+                    state_->setText(QStringLiteral("Playing"));
+                else if (!state_->text().startsWith(QStringLiteral("Cannot")))
+                    state_->setText(QStringLiteral("Stopped"));
+            });
+    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        if (length_->text().isEmpty() && duration > 0)
+            showLength(duration);
+    });
+}
+
 void SoundPreview::play() {
-    if (bytes_.isEmpty())
+    if (!buffer_)
         return;
-    if (!player_) {
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error error, const QString& reason) {
-                    if (error == QMediaPlayer::FormatError)
-                        emit failed(reason);
-                    else
-                        state_->setText(QStringLiteral("Cannot play: ") + reason);
-                });
-        connect(player_, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState playback) {
-                    if (playback == QMediaPlayer::PlayingState)
-                        state_->setText(QStringLiteral("Playing"));
-                    else if (!state_->text().startsWith(QStringLiteral("Cannot")))
-                        state_->setText(QStringLiteral("Stopped"));
-                });
-        connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-            if (length_->text().isEmpty() && duration > 0)
-                showLength(duration);
-        });
-    }
-    if (!buffer_) {
-        buffer_ = new QBuffer(&bytes_, this);
-        buffer_->open(QIODevice::ReadOnly);
-        player_->setSourceDevice(buffer_);
-    }
     state_->clear();
     player_->setPosition(0);
     player_->play();

@@ -13,7 +13,8 @@ class QPushButton;
 namespace tarnvik::ui::preview {
 
 // A sound held in memory, with Play and Stop and its length. The player is
-// made on first use, so a pane that never shows a sound loads no backend.
+// made for the first sound shown, so a pane that never shows one loads no
+// backend.
 class SoundPreview : public QWidget {
     Q_OBJECT
 
@@ -39,6 +40,7 @@ signals:
     void failed(const QString& reason);
 
 private:
+    void createPlayer();
     void play();
     void stop();
     void showLength(std::int64_t durationMs);
@@ -51,6 +53,9 @@ private:
     QBuffer* buffer_ = nullptr;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
+    // Counts the sounds shown, so that a late report of one is not taken for
+    // the next.
+    int shown_ = 0;
 };
 
 } // namespace tarnvik::ui::preview
