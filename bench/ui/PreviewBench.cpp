@@ -90,7 +90,7 @@ void BM_Preview1MiB(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetLabel(previewed.archive.tree().text(entry).data());
+    state.SetLabel(std::string(previewed.archive.tree().text(entry)));
 }
 BENCHMARK(BM_Preview1MiB)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -129,6 +129,17 @@ private slots:
         QVERIFY(QFontInfo(previewed.pane.textView()->font()).fixedPitch());
     }
 
+    void longTextShowsItsFirstMebibyte() {
+        std::string text;
+        while (text.size() < (1u << 20) + 100)
+            text += "line\r\n";
+        PreviewedArchive previewed(std::vector<StoredFile>{{"long", text}});
+        previewed.pane.showNode(previewed.entry("long"));
+        QCOMPARE(previewed.pane.infoText(),
+                 QStringLiteral("Text: %1 bytes, the first 1048576 bytes shown").arg(text.size()));
+        QCOMPARE(previewed.pane.textView()->blockCount(), (1 << 20) / 6 + 1);
+    }
+
     void pictureIsShownAsDecoded() {
         PreviewedArchive previewed(std::vector<StoredFile>{{"p", pcx8(grey8(6))}});
         previewed.pane.showNode(previewed.entry("p"));

@@ -94,11 +94,20 @@ QString soundSuffix(QByteArrayView bytes) {
     return QStringLiteral("wav");
 }
 
+// One pass, straight to UTF-16: a megabyte of text is shown at once.
 QString textFromWindows1252(QByteArrayView bytes) {
-    QString text = QString::fromStdString(
-        windows1252ToUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r') {
+            text += QLatin1Char('\n');
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        text += QChar(static_cast<char16_t>(windows1252CodePoint(byte)));
+    }
     return text;
 }
 

@@ -16,6 +16,9 @@ enum class PreviewKind { Hex, Text, Picture, Sound };
 // The most a text, picture or sound preview reads of an entry; the hex view
 // reads only what it shows.
 inline constexpr std::size_t PreviewReadLimit = 4u << 20;
+// The most text shown: Qt's text document takes about 35 ms of CPU a MiB to
+// build, and the pane is not to hold the window up longer than that.
+inline constexpr qsizetype TextPreviewLimit = 1 << 20;
 
 PreviewKind contentKind(const QByteArray& bytes);
 

@@ -183,10 +183,12 @@ void PreviewPane::showHex() {
 }
 
 void PreviewPane::showText() {
-    text_->setPlainText(textFromWindows1252(bytes_));
+    const QByteArrayView shown =
+        QByteArrayView(bytes_).first(std::min(bytes_.size(), TextPreviewLimit));
+    text_->setPlainText(textFromWindows1252(shown));
     pages_->setCurrentWidget(text_);
     setInfo(QStringLiteral("Text: ") + bytesText(location_.Size) +
-            shownPart(location_.Size, bytes_.size()));
+            shownPart(location_.Size, shown.size()));
 }
 
 void PreviewPane::showPicture() {
