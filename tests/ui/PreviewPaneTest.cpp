@@ -12,11 +12,13 @@
 #include "preview/RawPicturePreview.h"
 #include "preview/SoundPreview.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -267,6 +269,43 @@ private slots:
         const QStringList lines = view.visibleText().split(QLatin1Char('\n'));
         QVERIFY(lines.last().startsWith(QStringLiteral("3FFFFFF0  40000010  00 00")));
         QCOMPARE(view.accessibleDescription(), view.visibleText());
+    }
+
+    // What a screen reader (and the end-to-end suite, through AT-SPI) reads:
+    // the information line, the text, the picture's size and the hex lines.
+    void thePaneIsReadableThroughAccessibility() {
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"p.bmp", bmp24(rings(12))}, {"t.txt", "hello"}});
+        const auto accessible = [](QObject* object, QAccessible::Text text) {
+            return QAccessible::queryAccessibleInterface(object)->text(text);
+        };
+        QLabel* info = previewed.pane.findChild<QLabel*>();
+        previewed.pane.showNode(previewed.entry("p.bmp"));
+        QCOMPARE(accessible(info, QAccessible::Name), QStringLiteral("Preview information"));
+        QCOMPARE(accessible(info, QAccessible::Description),
+                 QStringLiteral("Picture (BMP): 12 x 12, 24 bits"));
+        QLabel* picture = nullptr;
+        for (QLabel* label : previewed.pane.findChildren<QLabel*>())
+            if (label->accessibleName() == QStringLiteral("Picture"))
+                picture = label;
+        QVERIFY(picture);
+        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(image->imageInterface());
+        QVERIFY(!image->imageInterface()->imageSize().isEmpty());
+        QCOMPARE(accessible(picture, QAccessible::Description), QStringLiteral("12 x 12"));
+
+        previewed.pane.showNode(previewed.entry("t.txt"));
+        QAccessibleInterface* text =
+            QAccessible::queryAccessibleInterface(previewed.pane.textView());
+        QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Text"));
+        QCOMPARE(text->textInterface()->text(0, 5), QStringLiteral("hello"));
+
+        // Five bytes, then room for eleven more and the gap in the middle.
+        previewed.pane.setMode(PreviewMode::Hex);
+        QCOMPARE(accessible(previewed.pane.hexView(), QAccessible::Name), QStringLiteral("Hex"));
+        QVERIFY(accessible(previewed.pane.hexView(), QAccessible::Description)
+                    .endsWith(QStringLiteral("68 65 6C 6C 6F") + QString(34, u' ') +
+                              QStringLiteral("  hello")));
     }
 
     void windowShowsThePaneWithF3AndFollowsTheSelection() {
