@@ -5,6 +5,7 @@
 #include "BundleReader.h"
 #include "DataFileReader.h"
 #include "ExtractEntry.h"
+#include "ReadEntry.h"
 
 namespace tarnvik {
 
@@ -56,6 +57,13 @@ void Archive::ExtractEntry(const TEntryLocation& location, const std::string& fi
     if (!FArchive)
         throw ArchiveError::readError();
     tarnvik::ExtractEntry(*FArchive, location, fileName);
+}
+
+std::size_t Archive::readEntry(const TEntryLocation& location, std::uint32_t offset,
+                               std::size_t count, void* buffer) const {
+    if (!FArchive)
+        throw ArchiveError::readError();
+    return ReadEntry(*FArchive, location, offset, count, buffer);
 }
 
 void Archive::close() {

@@ -3,6 +3,8 @@
 #include "EntryTree.h"
 #include "LoadResult.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,13 @@ public:
     // no archive is open) or "Stream write error". After a read or write
     // error the output file holds the whole chunks copied before it.
     void ExtractEntry(const TEntryLocation& location, const std::string& fileName) const;
+
+    // Reads up to `count` bytes of the entry, from `offset` within it, into
+    // `buffer`: at most ReadEntryLimit bytes and never past the entry's end.
+    // Returns the number read. Throws ArchiveError "Stream read error" (the
+    // range runs past the end of the archive, or no archive is open).
+    std::size_t readEntry(const TEntryLocation& location, std::uint32_t offset, std::size_t count,
+                          void* buffer) const;
 
     void close();
     bool isOpen() const { return FArchive != nullptr; }

@@ -52,6 +52,61 @@ std::string ringsBitmap(int size, std::uint32_t inner, std::uint32_t outer) {
     return bmp + pixels;
 }
 
+// A short mono 8-bit WAV at 11025 Hz: a tone falling in pitch, as a
+// triangle wave made with integers alone, so the bytes are the same on any
+// machine.
+std::string toneWave() {
+    constexpr std::uint32_t Rate = 11025;
+    constexpr std::uint32_t Samples = Rate / 4;
+    std::string samples;
+    std::uint32_t phase = 0;
+    for (std::uint32_t i = 0; i < Samples; ++i) {
+        phase += 65536u * (880 - 440 * i / Samples) / Rate;
+        const std::uint32_t position = phase & 0xFFFF;
+        const std::uint32_t level = position < 32768 ? position : 65535 - position;
+        const std::uint32_t fade = Samples - i;
+        samples += static_cast<char>(128 + (static_cast<int>(level >> 8) - 64) *
+                                               static_cast<int>(fade) / static_cast<int>(Samples));
+    }
+    std::string wave = "RIFF";
+    putLe(wave, static_cast<std::uint32_t>(36 + samples.size()), 4);
+    wave += "WAVEfmt ";
+    putLe(wave, 16, 4);
+    putLe(wave, 1, 2);
+    putLe(wave, 1, 2);
+    putLe(wave, Rate, 4);
+    putLe(wave, Rate, 4);
+    putLe(wave, 1, 2);
+    putLe(wave, 8, 2);
+    wave += "data";
+    putLe(wave, static_cast<std::uint32_t>(samples.size()), 4);
+    return wave + samples;
+}
+
+// A 64 x 64 picture of one byte a pixel with no header, as games store
+// textures, and its palette of 256 red, green, blue triples in an entry of
+// its own: a raw picture to find with the preview.
+std::string rawTexture() {
+    std::string pixels;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32;
+            const int dy = y - 32;
+            pixels += static_cast<char>((dx * dx + dy * dy) / 9 + (x / 8 + y / 8) % 2 * 16);
+        }
+    return pixels;
+}
+
+std::string rawPalette() {
+    std::string palette;
+    for (int i = 0; i < 256; ++i) {
+        palette += static_cast<char>(255 - i);
+        palette += static_cast<char>(i < 128 ? 2 * i : 255 - 2 * (i - 128));
+        palette += static_cast<char>(i);
+    }
+    return palette;
+}
+
 std::string levelText(int level) {
     return "Level " + std::to_string(level) +
            "\r\nA sample file made by Tarnvik's example writer.\r\n"
@@ -75,6 +130,9 @@ std::vector<StoredFile> bundleFiles() {
     for (int track = 1; track <= 6; ++track)
         files.push_back({"\\sound\\track" + std::to_string(track) + ".txt",
                          "Track " + std::to_string(track) + ": no sound here, only text.\r\n"});
+    files.push_back({"\\sound\\tone.wav", toneWave()});
+    files.push_back({"\\art\\raw\\nebula.raw", rawTexture()});
+    files.push_back({"\\art\\raw\\nebula.pal", rawPalette()});
     return files;
 }
 

@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
+    qt6-multimedia-dev qt6-image-formats-plugins
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils groff-base
     xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )

@@ -8,6 +8,7 @@
 #include "InstallFolder.h"
 #include "OutputName.h"
 #include "archive/ArchiveError.h"
+#include "preview/PreviewPane.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -200,12 +201,21 @@ void TFormMain::createControls() {
     PanelRight->setCurrentWidget(reportView_);
     PanelRight->setMinimumWidth(1);
 
+    // The preview sits below the list, hidden until View > Preview asks for it.
+    previewPane_ = new preview::PreviewPane(archive_);
+    previewPane_->hide();
+    listAndPreview_ = new QSplitter(Qt::Vertical);
+    listAndPreview_->setObjectName(QStringLiteral("ListAndPreview"));
+    listAndPreview_->addWidget(PanelRight);
+    listAndPreview_->addWidget(previewPane_);
+    listAndPreview_->setChildrenCollapsible(false);
+
     splitter_ = new QSplitter(Qt::Horizontal);
     splitter_->setObjectName(QStringLiteral("Splitter"));
     splitter_->setHandleWidth(SplitterGrip);
     splitter_->setChildrenCollapsible(true);
     splitter_->addWidget(TreeView);
-    splitter_->addWidget(PanelRight);
+    splitter_->addWidget(listAndPreview_);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({TreeWidth, ClientSize.width() - TreeWidth - SplitterGrip});
     QSizePolicy keepSpace = splitter_->sizePolicy();
@@ -256,6 +266,11 @@ void TFormMain::connectListViews() {
     }
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this,
             &TFormMain::ListViewChange);
+    connect(listSelection_, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    previewPane_->showNode(listModel_->node(current.row()));
+            });
 }
 
 QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag,
@@ -303,6 +318,10 @@ void TFormMain::createMenu() {
         connect(item, &QAction::triggered, this,
                 [this, item] { miSortByClick(item->data().toInt()); });
     }
+    view->addSeparator()->setObjectName(QStringLiteral("miN4"));
+    miPreview1 = addMenuItem(view, "miPreview1", QStringLiteral("&Preview"), 0, Qt::Key_F3);
+    miPreview1->setCheckable(true);
+    connect(miPreview1, &QAction::triggered, this, &TFormMain::miPreview1Click);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("miHelp1"));
@@ -413,6 +432,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormClose() {
+    previewPane_->clear();
     listModel_->clear();
     treeModel_->beginReplace();
     archive_.close();
@@ -475,6 +495,7 @@ void TFormMain::miOpen1Click() {
 std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filterIndex) {
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
+    previewPane_->clear();
     listModel_->clear();
     ListViewChange();
     const std::string fileName = QFile::encodeName(path).toStdString();
@@ -505,6 +526,7 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
         return;
     const EntryTree& tree = archive_.tree();
     const NodeId id = treeModel_->node(node);
+    previewPane_->showNode(id);
     statusPanels_[0]->setText(QStringLiteral("Name: ") + displayName(tree.text(id)));
     if (const TEntryLocation* location = tree.location(id)) {
         statusPanels_[1]->setText(QStringLiteral("Size: ") + sizeText(location->Size));
@@ -564,6 +586,16 @@ void TFormMain::miViewStyleClick(QAction* sender) {
         PanelRight->setCurrentWidget(reportView_);
         break;
     }
+}
+
+// The pane shows the entry last selected, in the tree or the list; it
+// starts hidden, as the window keeps no settings.
+void TFormMain::miPreview1Click() {
+    const bool shown = previewPane_->isHidden();
+    previewPane_->setVisible(shown);
+    miPreview1->setChecked(shown);
+    if (shown)
+        listAndPreview_->setSizes({listAndPreview_->height() / 2, listAndPreview_->height() / 2});
 }
 
 std::vector<int> TFormMain::selectedListRows() const {

@@ -27,6 +27,10 @@ namespace tarnvik::ui {
 class EntryListModel;
 class EntryTreeModel;
 
+namespace preview {
+class PreviewPane;
+}
+
 // Where the logo's top-left corner goes in a client area: centred, 12 pixels
 // above centre, each half rounded toward zero (a window narrower than the
 // logo gives a negative left edge).
@@ -48,6 +52,7 @@ public:
     QListView* listStyleView() const { return listStyleView_; }
     QStackedWidget* panelRight() const { return PanelRight; }
     QItemSelectionModel* listSelection() const { return listSelection_; }
+    preview::PreviewPane* previewPane() const { return previewPane_; }
     EntryTreeModel* treeModel() const { return treeModel_; }
     EntryListModel* listModel() const { return listModel_; }
     QString statusText(int panel) const;
@@ -65,6 +70,7 @@ public slots:
     void miAbout1Click();
     void miSortByClick(int tag);
     void miViewStyleClick(QAction* sender);
+    void miPreview1Click();
     void ListViewColumnClick(int column);
     void TreeViewChange(const QModelIndex& node);
     void FormClick();
@@ -116,6 +122,8 @@ private:
     QSplitter* splitter_ = nullptr;
     QTreeView* TreeView = nullptr;
     QStackedWidget* PanelRight = nullptr;
+    QSplitter* listAndPreview_ = nullptr;
+    preview::PreviewPane* previewPane_ = nullptr;
     QTableView* reportView_ = nullptr;
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
@@ -124,6 +132,7 @@ private:
     QPixmap ImgLogo;
 
     QAction* miSaveAs1 = nullptr;
+    QAction* miPreview1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;

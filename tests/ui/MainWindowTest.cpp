@@ -149,7 +149,7 @@ private slots:
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
             "File=miOpen1 miSave1 miSaveAs1 miN1 miExit1",
-            "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1",
+            "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1",
             "Help=miHomePage1 miN3 miAbout1",
         };
         QCOMPARE(facts, expected);
@@ -173,6 +173,7 @@ private slots:
         QTest::newRow("mibyName1") << "by &Name" << 1 << true << false << false << "";
         QTest::newRow("mibySize1") << "by &Size" << 2 << true << false << false << "";
         QTest::newRow("mibyOffset1") << "by &Offset" << 3 << true << false << false << "";
+        QTest::newRow("miPreview1") << "&Preview" << 0 << true << true << false << "F3";
         QTest::newRow("miHelp1") << "&Help" << 0 << true << false << false << "";
         QTest::newRow("miHomePage1") << "Home &Page" << 0 << true << false << false << "";
         QTest::newRow("miAbout1") << "&About..." << 0 << true << false << false << "";

@@ -1,6 +1,7 @@
-// Takes the README's picture of the window: opens a Bundle archive, selects
-// one of its folders and a file in it, and saves what the window shows.
-// Usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png
+// Takes the README's pictures of the window: opens a Bundle archive, selects
+// one of its folders and a file in it, and saves what the window shows. Given
+// a file's name, it selects that file instead and shows the preview.
+// Usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png [FILE]
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshot.sh does).
 
 #include "Application.h"
@@ -18,6 +19,7 @@ using namespace tarnvik;
 namespace {
 
 constexpr QSize WindowSize(640, 400);
+constexpr QSize PreviewWindowSize(640, 560);
 
 // The tree node reached from the archive's root by the names of `path`.
 QModelIndex folderIndex(const ui::EntryTreeModel& model, const QString& path) {
@@ -38,13 +40,13 @@ QModelIndex folderIndex(const ui::EntryTreeModel& model, const QString& path) {
 
 int main(int argc, char* argv[]) {
     ui::Application application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png [FILE]\n");
         return 2;
     }
     screenshot::ScriptedDialogs dialogs(QString::fromLocal8Bit(argv[1]));
     ui::TFormMain form(dialogs);
-    form.resize(WindowSize);
+    form.resize(argc == 5 ? PreviewWindowSize : WindowSize);
     form.show();
     form.FormClick();
     form.miOpen1Click();
@@ -56,8 +58,21 @@ int main(int argc, char* argv[]) {
     }
     form.treeView()->expand(folder);
     form.treeView()->setCurrentIndex(folder);
-    form.listSelection()->select(form.listModel()->index(1, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    int row = 1;
+    if (argc == 5) {
+        const QModelIndexList found =
+            form.listModel()->match(form.listModel()->index(0, 0), Qt::DisplayRole,
+                                    QString::fromLocal8Bit(argv[4]), 1, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            std::fprintf(stderr, "tarnvik_screenshot: no file %s in %s\n", argv[4], argv[2]);
+            return 1;
+        }
+        row = found.front().row();
+        form.miPreview1Click();
+    }
+    form.listSelection()->setCurrentIndex(form.listModel()->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
     QApplication::processEvents();
 
     if (!form.grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {

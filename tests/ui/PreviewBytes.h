@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+// Files of the kinds the preview shows, written from pictures and samples in
+// the tests, independently of the code that reads them.
+namespace tarnvik::ui::test {
+
+// An uncompressed bottom-up 24-bit BMP of the picture.
+std::string bmp24(const QImage& picture);
+
+// A run-length encoded PCX of the picture: one plane of 8-bit indexes with the
+// picture's colour table at the end, or three planes of red, green and blue.
+std::string pcx8(const QImage& indexed);
+std::string pcx24(const QImage& picture);
+
+// A RIFF WAVE of 8-bit mono PCM samples.
+std::string wave8(std::uint32_t sampleRate, const std::string& samples);
+
+} // namespace tarnvik::ui::test

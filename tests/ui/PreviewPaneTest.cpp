@@ -1,0 +1,361 @@
+#include "preview/PreviewPane.h"
+
+#include "EntryListModel.h"
+#include "PreviewBytes.h"
+#include "WindowFixture.h"
+#include "WindowTestMain.h"
+#include "archive/Archive.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+#include "preview/HexView.h"
+#include "preview/PicturePreview.h"
+#include "preview/RawPicturePreview.h"
+#include "preview/SoundPreview.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeView>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::preview;
+using namespace tarnvik::ui::test;
+
+Q_DECLARE_METATYPE(PreviewMode)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+QImage rings(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, (x * x + y * y) / 5 % 2 ? qRgb(200, 40, 10) : qRgb(10, 90, 250));
+    return image;
+}
+
+QImage grey8(int size) {
+    QImage image(size, size, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.push_back(qRgb(i, i / 2, 255 - i));
+    image.setColorTable(colours);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, static_cast<uint>((x * 16 + y) % 256));
+    return image;
+}
+
+// A Data file of named entries, open in an Archive, with a pane over it.
+struct PreviewedArchive {
+    explicit PreviewedArchive(const std::vector<StoredFile>& files) {
+        writeFile(dir / "P.DAT", dataFileWithFiles(files));
+        archive.LoadDataFile(dir / "P.DAT");
+        pane.resize(640, 400);
+        pane.show();
+    }
+    NodeId entry(const std::string& name) const {
+        const EntryTree& tree = archive.tree();
+        for (NodeId child : tree.children(tree.root()))
+            if (tree.text(child) == name)
+                return child;
+        return NoNode;
+    }
+
+    TempDir dir;
+    Archive archive;
+    PreviewPane pane{archive};
+};
+
+} // namespace
+
+class PreviewPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What the pane shows for each kind of entry, decided by content alone:
+    // the names all end in ".bin".
+    void showsEachKind_data() {
+        QTest::addColumn<std::string>("content");
+        QTest::addColumn<PreviewMode>("mode");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("bmp") << bmp24(rings(12)) << PreviewMode::Picture
+                             << QStringLiteral("Picture (BMP): 12 x 12, 24 bits");
+        QTest::newRow("pcx") << pcx8(grey8(10)) << PreviewMode::Picture
+                             << QStringLiteral("Picture (PCX): 10 x 10, 8 bits");
+        QTest::newRow("wav") << wave8(8000, std::string(4000, '\x80')) << PreviewMode::Sound
+                             << QStringLiteral("Sound (WAV): 0:00.500, 8000 Hz, 8 bits, "
+                                               "1 channel(s)");
+        QTest::newRow("text") << std::string("Caf\xE9 \x80\x8A\x9F\r\n") << PreviewMode::Text
+                              << QStringLiteral("Text: 10 bytes");
+        QTest::newRow("binary") << std::string("\x00\x01\x02\xFE", 4) << PreviewMode::Hex
+                                << QStringLiteral("Hex: 4 bytes");
+        QTest::newRow("empty") << std::string() << PreviewMode::Hex
+                               << QStringLiteral("Hex: 0 bytes");
+        QTest::newRow("broken bmp") << bmp24(rings(40)).substr(0, 20) << PreviewMode::Hex
+                                    << QStringLiteral("The picture cannot be decoded: ");
+        QTest::newRow("broken wav")
+            << std::string("RIFF\4\0\0\0WAVEjunk\0\0\0\0", 20) << PreviewMode::Hex
+            << QStringLiteral("The sound cannot be played: no format "
+                              "chunk");
+    }
+    void showsEachKind() {
+        QFETCH(std::string, content);
+        QFETCH(PreviewMode, mode);
+        QFETCH(QString, info);
+        PreviewedArchive previewed(std::vector<StoredFile>{{"entry.bin", content}});
+
+        previewed.pane.showNode(previewed.entry("entry.bin"));
+
+        QCOMPARE(previewed.pane.mode(), mode);
+        QVERIFY2(previewed.pane.infoText().startsWith(info), qPrintable(previewed.pane.infoText()));
+    }
+
+    void textIsWindows1252InAFixedFont() {
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"t", "Caf\xE9 \x80\x85\x99\r\nnext\r\n"}});
+        previewed.pane.showNode(previewed.entry("t"));
+        QCOMPARE(previewed.pane.textView()->toPlainText(), QStringLiteral(u"Café €…™\nnext\n"));
+        QVERIFY(previewed.pane.textView()->isReadOnly());
+        QVERIFY(QFontInfo(previewed.pane.textView()->font()).fixedPitch());
+    }
+
+    void longTextShowsItsFirstMebibyte() {
+        std::string text;
+        while (text.size() < (1u << 20) + 100)
+            text += "line\r\n";
+        PreviewedArchive previewed(std::vector<StoredFile>{{"long", text}});
+        previewed.pane.showNode(previewed.entry("long"));
+        QCOMPARE(previewed.pane.infoText(),
+                 QStringLiteral("Text: %1 bytes, the first 1048576 bytes shown").arg(text.size()));
+        QCOMPARE(previewed.pane.textView()->blockCount(), (1 << 20) / 6 + 1);
+    }
+
+    void pictureIsShownAsDecoded() {
+        PreviewedArchive previewed(std::vector<StoredFile>{{"p", pcx8(grey8(6))}});
+        previewed.pane.showNode(previewed.entry("p"));
+        QCOMPARE(previewed.pane.pictureView()->picture().convertToFormat(QImage::Format_RGB32),
+                 grey8(6).convertToFormat(QImage::Format_RGB32));
+    }
+
+    void anEntryPastTheArchiveEndShowsTheErrorInThePane() {
+        PreviewedArchive previewed(std::vector<StoredFile>{{"short", "abc"}});
+        TEntryLocation location = *previewed.archive.tree().location(previewed.entry("short"));
+        // The same archive, its entry grown past the end of the file.
+        std::string image = readFile(previewed.dir / "P.DAT");
+        writeFile(previewed.dir / "Q.DAT",
+                  dataImage({{"short", location.Offset, 1000}}, {}, image.substr(8, 3)));
+        previewed.pane.clear();
+        previewed.archive.LoadDataFile(previewed.dir / "Q.DAT");
+
+        previewed.pane.showNode(previewed.entry("short"));
+
+        QCOMPARE(previewed.pane.infoText(), QStringLiteral("Stream read error"));
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Hex);
+        QCOMPARE(previewed.pane.hexView()->visibleText(), QStringLiteral("Stream read error"));
+    }
+
+    void aFolderShowsItsCount() {
+        TempDir dir;
+        writeFile(dir / "B.000", bundleWithFiles({{"\\f\\a", "1"}, {"\\f\\b", "2"}}));
+        Archive archive;
+        archive.LoadBundle(dir / "B.000");
+        PreviewPane pane(archive);
+        pane.show();
+        pane.showNode(archive.tree().child(archive.tree().root(), 0));
+        QCOMPARE(pane.infoText(), QStringLiteral("f: 2 element(s)"));
+        QVERIFY(!pane.modeBox()->isEnabled());
+    }
+
+    void theUserCanShowAnyEntryAsAnotherKind() {
+        PreviewedArchive previewed(std::vector<StoredFile>{{"t", "plain text"}});
+        previewed.pane.showNode(previewed.entry("t"));
+        previewed.pane.setMode(PreviewMode::Hex);
+        QVERIFY(previewed.pane.hexView()->visibleText().startsWith(
+            QStringLiteral("00000000  00000008  70 6C 61 69")));
+        previewed.pane.setMode(PreviewMode::Picture);
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Hex);
+        QVERIFY(previewed.pane.infoText().startsWith(
+            QStringLiteral("The picture cannot be decoded: ")));
+    }
+
+    void soundPlaysAndStopsWithoutTrouble() {
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"s.wav", wave8(8000, std::string(2000, '\x40'))}});
+        previewed.pane.showNode(previewed.entry("s.wav"));
+        SoundPreview& sound = *previewed.pane.soundView();
+        QCOMPARE(sound.lengthText(), QStringLiteral("Length: 0:00.250"));
+        // Whether a sound device is there or not, Play and Stop must hold.
+        QTest::mouseClick(sound.playButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        QTest::mouseClick(sound.stopButton(), Qt::LeftButton);
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Sound);
+        previewed.pane.showNode(previewed.entry("s.wav"));
+        QTest::mouseClick(sound.playButton(), Qt::LeftButton);
+        previewed.pane.clear();
+    }
+
+    // Where the player reports anything (a sound server is running), a
+    // sound it cannot decode is shown as hex with its reason.
+    void anUndecodableSoundFallsBackToHex() {
+        PreviewedArchive previewed(std::vector<StoredFile>{{"s.ogg", "OggS not really Ogg"}});
+        previewed.pane.showNode(previewed.entry("s.ogg"));
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Sound);
+        QTRY_COMPARE_WITH_TIMEOUT(previewed.pane.mode(), PreviewMode::Hex, 3000);
+        QVERIFY2(
+            previewed.pane.infoText().startsWith(QStringLiteral("The sound cannot be played: ")),
+            qPrintable(previewed.pane.infoText()));
+    }
+
+    // An 8-bit texture with its palette in another entry of the folder.
+    void rawPictureFollowsItsFields() {
+        QByteArray palette(768, '\0');
+        for (int i = 0; i < 256; ++i) {
+            palette[3 * i] = static_cast<char>(i);
+            palette[3 * i + 1] = static_cast<char>(63 - i % 64);
+            palette[3 * i + 2] = static_cast<char>(7);
+        }
+        const std::string pixels("\x00\x01\x02\x03\x04\x05\x06\x07"
+                                 "\x10\x11\x12\x13\x14\x15\x16\x17",
+                                 16);
+        PreviewedArchive previewed(std::vector<StoredFile>{{"tex", "HEAD" + std::string(pixels)},
+                                                           {"pal", palette.toStdString()}});
+        previewed.pane.showNode(previewed.entry("tex"));
+        previewed.pane.setMode(PreviewMode::RawPicture);
+        RawPicturePreview& raw = *previewed.pane.rawPictureView();
+
+        raw.offsetBox()->setValue(4);
+        raw.widthBox()->setValue(4);
+        QCOMPARE(raw.statusText(), QStringLiteral("4 x 4 pixels"));
+        QCOMPARE(raw.picture()->picture().pixel(1, 0), qRgb(1, 1, 1));
+
+        raw.paletteBox()->setCurrentText(QStringLiteral("pal"));
+        QCOMPARE(raw.picture()->picture().pixel(1, 0), qRgb(1, 62, 7));
+        raw.vgaBox()->setChecked(true);
+        QCOMPARE(raw.picture()->picture().pixel(0, 2), qRgb(16 * 4 + 1, 47 * 4 + 47 / 16, 7 * 4));
+
+        raw.formatBox()->setCurrentIndex(raw.formatBox()->findText(QStringLiteral("24-bit BGR")));
+        raw.widthBox()->setValue(1);
+        QCOMPARE(raw.statusText(), QStringLiteral("1 x 5 pixels"));
+        QCOMPARE(raw.picture()->picture().pixel(0, 0), qRgb(2, 1, 0));
+    }
+
+    // Only the lines on screen are read: a 1 GiB entry of a sparse file
+    // scrolls to its end at once.
+    void hexViewScrollsAGibibyteEntry() {
+        TempDir dir;
+        writeFile(dir / "H.DAT", dataFileWithFiles({{"x", "x"}}));
+        std::filesystem::resize_file(dir / "H.DAT", (1u << 30) + 64);
+        Archive archive;
+        archive.LoadDataFile(dir / "H.DAT");
+        HexView view(archive);
+        view.resize(600, 200);
+        view.show();
+        view.showEntry({32, 1u << 30});
+
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+
+        const QStringList lines = view.visibleText().split(QLatin1Char('\n'));
+        QVERIFY(lines.last().startsWith(QStringLiteral("3FFFFFF0  40000010  00 00")));
+        QCOMPARE(view.accessibleDescription(), view.visibleText());
+    }
+
+    // What a screen reader (and the end-to-end suite, through AT-SPI) reads:
+    // the information line, the text, the picture's size and the hex lines.
+    void thePaneIsReadableThroughAccessibility() {
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"p.bmp", bmp24(rings(12))}, {"t.txt", "hello"}});
+        const auto accessible = [](QObject* object, QAccessible::Text text) {
+            return QAccessible::queryAccessibleInterface(object)->text(text);
+        };
+        QLabel* info = previewed.pane.findChild<QLabel*>();
+        previewed.pane.showNode(previewed.entry("p.bmp"));
+        QCOMPARE(accessible(info, QAccessible::Name), QStringLiteral("Preview information"));
+        QCOMPARE(accessible(info, QAccessible::Description),
+                 QStringLiteral("Picture (BMP): 12 x 12, 24 bits"));
+        QLabel* picture = nullptr;
+        for (QLabel* label : previewed.pane.findChildren<QLabel*>())
+            if (label->accessibleName() == QStringLiteral("Picture"))
+                picture = label;
+        QVERIFY(picture);
+        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(image->imageInterface());
+        QVERIFY(!image->imageInterface()->imageSize().isEmpty());
+        QCOMPARE(accessible(picture, QAccessible::Description), QStringLiteral("12 x 12"));
+
+        previewed.pane.showNode(previewed.entry("t.txt"));
+        QAccessibleInterface* text =
+            QAccessible::queryAccessibleInterface(previewed.pane.textView());
+        QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Text"));
+        QCOMPARE(text->textInterface()->text(0, 5), QStringLiteral("hello"));
+
+        // Five bytes, then room for eleven more and the gap in the middle.
+        previewed.pane.setMode(PreviewMode::Hex);
+        QCOMPARE(accessible(previewed.pane.hexView(), QAccessible::Name), QStringLiteral("Hex"));
+        QVERIFY(accessible(previewed.pane.hexView(), QAccessible::Description)
+                    .endsWith(QStringLiteral("68 65 6C 6C 6F") + QString(34, u' ') +
+                              QStringLiteral("  hello")));
+    }
+
+    void windowShowsThePaneWithF3AndFollowsTheSelection() {
+        TempDir dir;
+        const auto path = archiveFile(
+            dir.path(), "BUNDLE.000",
+            bundleWithFiles({{"\\art\\a.bmp", bmp24(rings(8))}, {"\\art\\b.txt", "hello"}}));
+        WindowFixture window;
+        QApplication::setActiveWindow(&window.form);
+        QVERIFY(QTest::qWaitForWindowActive(&window.form));
+        PreviewPane& pane = *window.form.previewPane();
+        QVERIFY(pane.isHidden());
+        window.open(path, 1);
+        window.selectNode({QStringLiteral("art")});
+
+        QTest::keyClick(&window.form, Qt::Key_F3);
+        QVERIFY(pane.isVisible());
+        QCOMPARE(pane.infoText(), QStringLiteral("art: 2 element(s)"));
+        QVERIFY(window.form.findChild<QAction*>(QStringLiteral("miPreview1"))->isChecked());
+
+        window.clickRow(1);
+        QCOMPARE(pane.mode(), PreviewMode::Text);
+        window.clickRow(0);
+        QCOMPARE(pane.mode(), PreviewMode::Picture);
+        window.selectNode({QStringLiteral("art"), QStringLiteral("b.txt")});
+        QCOMPARE(pane.textView()->toPlainText(), QStringLiteral("hello"));
+
+        QTest::keyClick(&window.form, Qt::Key_F3);
+        QVERIFY(pane.isHidden());
+    }
+
+    void previewChangesNoExtractedByte() {
+        TempDir dir;
+        const std::string content = bmp24(rings(16));
+        const auto path =
+            archiveFile(dir.path(), "BUNDLE.000", bundleWithFiles({{"\\a.bmp", content}}));
+        WindowFixture window;
+        window.open(path, 1);
+        window.selectNode();
+        window.form.miPreview1Click();
+        window.clickRow(0);
+        window.form.previewPane()->setMode(PreviewMode::RawPicture);
+        window.dialogs.saveAnswer = QString::fromStdString((dir / "out.bmp").string());
+
+        window.form.miSaveAs1Click();
+
+        QCOMPARE(readFile(dir / "out.bmp"), content);
+    }
+};
+
+TARNVIK_WINDOW_TEST_MAIN(PreviewPaneTest)
+
+#include "PreviewPaneTest.moc"

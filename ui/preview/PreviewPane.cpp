@@ -1,0 +1,247 @@
+#include "PreviewPane.h"
+
+#include "EntryText.h"
+#include "HexView.h"
+#include "PicturePreview.h"
+#include "RawPicturePreview.h"
+#include "SoundPreview.h"
+#include "archive/Archive.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace tarnvik::ui::preview {
+
+namespace {
+
+// Entries shorter than 16 colours hold no palette worth offering.
+constexpr std::uint32_t MinPaletteBytes = 48;
+
+PreviewMode modeOf(PreviewKind kind) {
+    switch (kind) {
+    case PreviewKind::Text:
+        return PreviewMode::Text;
+    case PreviewKind::Picture:
+        return PreviewMode::Picture;
+    case PreviewKind::Sound:
+        return PreviewMode::Sound;
+    case PreviewKind::Hex:
+        break;
+    }
+    return PreviewMode::Hex;
+}
+
+QString bytesText(std::uint32_t size) {
+    return size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size);
+}
+
+// What a preview of `read` bytes of an entry of `size` bytes leaves out.
+QString shownPart(std::uint32_t size, qsizetype read) {
+    return read < qsizetype{size} ? QStringLiteral(", the first %1 shown")
+                                        .arg(bytesText(static_cast<std::uint32_t>(read)))
+                                  : QString();
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
+    : QWidget(parent), archive_(archive), mode_(new QComboBox), info_(new QLabel),
+      pages_(new QStackedWidget), blank_(new QWidget), hex_(new HexView(archive)),
+      text_(new QPlainTextEdit), picture_(new PicturePreview), sound_(new SoundPreview),
+      raw_(new RawPicturePreview(archive)) {
+    setObjectName(QStringLiteral("PreviewPane"));
+    setAccessibleName(QStringLiteral("Preview"));
+    for (const char* caption : {"Hex", "Text", "Picture", "Sound", "Raw picture"})
+        mode_->addItem(QLatin1String(caption));
+    mode_->setAccessibleName(QStringLiteral("Show as"));
+    info_->setAccessibleName(QStringLiteral("Preview information"));
+    info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setReadOnly(true);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setAccessibleName(QStringLiteral("Text"));
+    for (QWidget* page : {blank_, static_cast<QWidget*>(hex_), static_cast<QWidget*>(text_),
+                          static_cast<QWidget*>(picture_), static_cast<QWidget*>(sound_),
+                          static_cast<QWidget*>(raw_)})
+        pages_->addWidget(page);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(mode_);
+    bar->addWidget(info_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(pages_, 1);
+
+    connect(mode_, &QComboBox::activated, this,
+            [this](int index) { showAs(static_cast<PreviewMode>(index)); });
+    connect(sound_, &SoundPreview::failed, this, [this](const QString& reason) {
+        fallBackToHex(QStringLiteral("The sound cannot be played: ") + reason);
+    });
+    clear();
+}
+
+void PreviewPane::showNode(NodeId node) {
+    node_ = node;
+    loaded_ = false;
+    if (isVisible())
+        load();
+}
+
+void PreviewPane::clear() {
+    node_ = NoNode;
+    loaded_ = false;
+    load();
+}
+
+void PreviewPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_)
+        load();
+}
+
+PreviewMode PreviewPane::mode() const {
+    return static_cast<PreviewMode>(mode_->currentIndex());
+}
+
+void PreviewPane::setMode(PreviewMode mode) {
+    showAs(mode);
+}
+
+QString PreviewPane::infoText() const {
+    return info_->text();
+}
+
+void PreviewPane::setInfo(const QString& text) {
+    info_->setText(text);
+    info_->setAccessibleDescription(text);
+}
+
+// Reads at most PreviewReadLimit bytes of a file: what the kind is decided
+// on, and what the text, picture and sound are made of.
+void PreviewPane::load() {
+    loaded_ = true;
+    sound_->clear();
+    bytes_.clear();
+    hex_->clear();
+    mode_->setEnabled(false);
+    pages_->setCurrentWidget(blank_);
+    const EntryTree& tree = archive_.tree();
+    if (node_ == NoNode || node_ >= tree.size()) {
+        setInfo(QStringLiteral("Nothing selected"));
+        return;
+    }
+    const TEntryLocation* location = tree.location(node_);
+    if (!location) {
+        setInfo(QStringLiteral("%1: %2 element(s)")
+                    .arg(displayName(tree.text(node_)))
+                    .arg(tree.childCount(node_)));
+        return;
+    }
+    location_ = *location;
+    mode_->setEnabled(true);
+    try {
+        bytes_.resize(
+            static_cast<qsizetype>(std::min<std::size_t>(location_.Size, PreviewReadLimit)));
+        archive_.readEntry(location_, 0, static_cast<std::size_t>(bytes_.size()), bytes_.data());
+    } catch (const std::exception& error) {
+        bytes_.clear();
+        showAs(PreviewMode::Hex);
+        setInfo(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    showAs(modeOf(contentKind(bytes_)));
+}
+
+void PreviewPane::showAs(PreviewMode mode) {
+    mode_->setCurrentIndex(static_cast<int>(mode));
+    sound_->clear();
+    switch (mode) {
+    case PreviewMode::Hex:
+        return showHex();
+    case PreviewMode::Text:
+        return showText();
+    case PreviewMode::Picture:
+        return showPicture();
+    case PreviewMode::Sound:
+        return showSound();
+    case PreviewMode::RawPicture:
+        return showRawPicture();
+    }
+}
+
+void PreviewPane::showHex() {
+    hex_->showEntry(location_);
+    pages_->setCurrentWidget(hex_);
+    setInfo(QStringLiteral("Hex: ") + bytesText(location_.Size));
+}
+
+void PreviewPane::showText() {
+    const QByteArrayView shown =
+        QByteArrayView(bytes_).first(std::min(bytes_.size(), TextPreviewLimit));
+    text_->setPlainText(textFromWindows1252(shown));
+    pages_->setCurrentWidget(text_);
+    setInfo(QStringLiteral("Text: ") + bytesText(location_.Size) +
+            shownPart(location_.Size, shown.size()));
+}
+
+void PreviewPane::showPicture() {
+    const DecodedPicture decoded = decodePicture(bytes_);
+    if (decoded.image.isNull())
+        return fallBackToHex(QStringLiteral("The picture cannot be decoded: ") + decoded.error);
+    picture_->showPicture(decoded.image);
+    pages_->setCurrentWidget(picture_);
+    setInfo(QStringLiteral("Picture (%1): %2 x %3, %4 bits")
+                .arg(decoded.format)
+                .arg(decoded.image.width())
+                .arg(decoded.image.height())
+                .arg(decoded.depth));
+}
+
+void PreviewPane::showSound() {
+    if (!isSound(bytes_))
+        return fallBackToHex(QStringLiteral("The sound cannot be played: not a sound format"));
+    QString details;
+    std::int64_t durationMs = -1;
+    if (bytes_.startsWith("RIFF")) {
+        const auto wave = readWaveInfo(bytes_);
+        if (const QString* error = std::get_if<QString>(&wave))
+            return fallBackToHex(QStringLiteral("The sound cannot be played: ") + *error);
+        const WaveInfo& info = std::get<WaveInfo>(wave);
+        durationMs = info.durationMs;
+        details = QStringLiteral(" (WAV): %1, %2 Hz, %3 bits, %4 channel(s)")
+                      .arg(durationText(durationMs))
+                      .arg(info.sampleRate)
+                      .arg(info.bitsPerSample)
+                      .arg(info.channels);
+    }
+    sound_->showSound(bytes_, durationMs);
+    pages_->setCurrentWidget(sound_);
+    setInfo(QStringLiteral("Sound") + details + shownPart(location_.Size, bytes_.size()));
+}
+
+// The other files of the entry's folder are offered as its palette.
+void PreviewPane::showRawPicture() {
+    const EntryTree& tree = archive_.tree();
+    QList<PaletteEntry> palettes;
+    for (NodeId sibling : tree.children(tree.parent(node_)))
+        if (const TEntryLocation* location = tree.location(sibling);
+            location && sibling != node_ && location->Size >= MinPaletteBytes)
+            palettes.push_back({displayName(tree.text(sibling)), *location});
+    raw_->showEntry(location_, palettes);
+    pages_->setCurrentWidget(raw_);
+    setInfo(QStringLiteral("Raw picture: ") + bytesText(location_.Size));
+}
+
+void PreviewPane::fallBackToHex(const QString& reason) {
+    showAs(PreviewMode::Hex);
+    setInfo(reason);
+}
+
+} // namespace tarnvik::ui::preview

@@ -1,0 +1,128 @@
+#include "RawPicturePreview.h"
+
+#include "PicturePreview.h"
+#include "PreviewContent.h"
+#include "archive/Archive.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <climits>
+#include <exception>
+
+namespace tarnvik::ui::preview {
+
+namespace {
+
+constexpr int DefaultWidth = 64;
+constexpr int MaxWidth = 16384;
+constexpr qsizetype PaletteBytes = 768;
+
+} // namespace
+
+RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
+    : QWidget(parent), archive_(archive), width_(new QSpinBox), offset_(new QSpinBox),
+      format_(new QComboBox), palette_(new QComboBox),
+      vga_(new QCheckBox(QStringLiteral("&6-bit VGA"))), status_(new QLabel),
+      picture_(new PicturePreview) {
+    width_->setRange(1, MaxWidth);
+    width_->setValue(DefaultWidth);
+    width_->setAccessibleName(QStringLiteral("Width"));
+    offset_->setAccessibleName(QStringLiteral("Offset"));
+    for (const auto& [caption, format] : {std::pair{"8-bit indexed", RawPixelFormat::Indexed8},
+                                          std::pair{"16-bit 565", RawPixelFormat::Rgb565},
+                                          std::pair{"16-bit 555", RawPixelFormat::Rgb555},
+                                          std::pair{"24-bit BGR", RawPixelFormat::Bgr24},
+                                          std::pair{"32-bit BGRA", RawPixelFormat::Bgra32}})
+        format_->addItem(QLatin1String(caption), static_cast<int>(format));
+    format_->setAccessibleName(QStringLiteral("Pixel format"));
+    palette_->setAccessibleName(QStringLiteral("Palette"));
+    status_->setAccessibleName(QStringLiteral("Raw picture size"));
+
+    auto* fields = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    left->addRow(QStringLiteral("&Width:"), width_);
+    left->addRow(QStringLiteral("O&ffset:"), offset_);
+    auto* right = new QFormLayout;
+    right->addRow(QStringLiteral("F&ormat:"), format_);
+    auto* paletteRow = new QHBoxLayout;
+    paletteRow->addWidget(palette_, 1);
+    paletteRow->addWidget(vga_);
+    auto* paletteLabel = new QLabel(QStringLiteral("P&alette:"));
+    paletteLabel->setBuddy(palette_);
+    right->addRow(paletteLabel, paletteRow);
+    fields->addLayout(left);
+    fields->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(fields);
+    layout->addWidget(status_);
+    layout->addWidget(picture_, 1);
+
+    connect(width_, &QSpinBox::valueChanged, this, &RawPicturePreview::redraw);
+    connect(offset_, &QSpinBox::valueChanged, this, &RawPicturePreview::redraw);
+    connect(format_, &QComboBox::currentIndexChanged, this, &RawPicturePreview::redraw);
+    connect(palette_, &QComboBox::currentIndexChanged, this, &RawPicturePreview::redraw);
+    connect(vga_, &QCheckBox::toggled, this, &RawPicturePreview::redraw);
+}
+
+// The fields keep their values from entry to entry: textures of one folder
+// tend to share a width and a format.
+void RawPicturePreview::showEntry(const TEntryLocation& location,
+                                  const QList<PaletteEntry>& palettes) {
+    location_ = location;
+    palettes_ = palettes;
+    const QSignalBlocker blockOffset(offset_);
+    const QSignalBlocker blockPalette(palette_);
+    offset_->setRange(0, static_cast<int>(std::min<std::uint32_t>(location.Size, INT_MAX)));
+    palette_->clear();
+    palette_->addItem(QStringLiteral("Grey"));
+    for (const PaletteEntry& entry : palettes)
+        palette_->addItem(entry.name);
+    redraw();
+}
+
+QString RawPicturePreview::statusText() const {
+    return status_->text();
+}
+
+QList<QRgb> RawPicturePreview::currentPalette() {
+    const int index = palette_->currentIndex() - 1;
+    if (index < 0 || index >= palettes_.size())
+        return greyPalette();
+    QByteArray bytes(PaletteBytes, '\0');
+    bytes.resize(static_cast<qsizetype>(
+        archive_.readEntry(palettes_[index].location, 0, PaletteBytes, bytes.data())));
+    return paletteFromBytes(bytes, vga_->isChecked());
+}
+
+void RawPicturePreview::redraw() {
+    const auto format = static_cast<RawPixelFormat>(format_->currentData().toInt());
+    palette_->setEnabled(format == RawPixelFormat::Indexed8);
+    vga_->setEnabled(format == RawPixelFormat::Indexed8);
+    try {
+        const auto offset = static_cast<std::uint32_t>(offset_->value());
+        QByteArray bytes(static_cast<qsizetype>(std::min<std::uint64_t>(
+                             PreviewReadLimit, location_.Size - std::min(location_.Size, offset))),
+                         Qt::Uninitialized);
+        bytes.resize(static_cast<qsizetype>(
+            archive_.readEntry(location_, offset, bytes.size(), bytes.data())));
+        const QImage image =
+            rawPicture(bytes, width_->value(), format,
+                       format == RawPixelFormat::Indexed8 ? currentPalette() : QList<QRgb>());
+        picture_->showPicture(image);
+        status_->setText(
+            image.isNull()
+                ? QStringLiteral("Too few bytes for one row of this width")
+                : QStringLiteral("%1 x %2 pixels").arg(image.width()).arg(image.height()));
+    } catch (const std::exception& error) {
+        picture_->showPicture({});
+        status_->setText(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace tarnvik::ui::preview
