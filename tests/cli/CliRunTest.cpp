@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"list", "missing.dat"},
                2,
                "",
-               "tarnvik-cli: Cannot open file missing.dat\n"},
+               "tarnvik-cli: Cannot open file missing.dat: No such file or directory\n"},
         Status{"FolderAsArchive",
                {"extract", "--kind", "data", "."},
                2,
                "",
-               "tarnvik-cli: Cannot open file .\n"},
+               "tarnvik-cli: Cannot open file .: Is a directory\n"},
         Status{"IncompleteDirectoryIsListed",
                {"list", "--json", "BUNDLE.001"},
                1,
@@ -176,7 +176,8 @@ TEST(Extract, NeverReplacesTheArchiveItself) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "tarnvik-cli: BUNDLE.003: Cannot create file ./BUNDLE.003: it is the archive\n");
+              "tarnvik-cli: BUNDLE.003: Cannot create file ./BUNDLE.003: It is the archive being "
+              "read\n");
     EXPECT_EQ(readFile(workspace.dir / "BUNDLE.003"), bundle);
 }
 

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"extract", "-o", "DIR", "BIG.DAT"},
               {.out = {}, .fileSizeLimit = 4096, .unprivileged = false},
               1,
-              "tarnvik-cli: big: Stream write error; DIR/big not written\n",
+              "tarnvik-cli: big: Stream write error: File too large; DIR/big not written\n",
               {"after=xyz", "small=abc"}},
         Fault{"ListingToAFullDisk",
               {},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"extract", "--kind", "data", "-o", "DIR", "fifo"},
               {},
               2,
-              "tarnvik-cli: Cannot open file fifo\n",
+              "tarnvik-cli: Cannot open file fifo: Not a regular file\n",
               {}},
         Fault{"ArchiveUnreadable",
               [](const fs::path& workspace) {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"extract", "-o", "DIR", "GOOD.DAT"},
               {.out = {}, .fileSizeLimit = 0, .unprivileged = true},
               2,
-              "tarnvik-cli: Cannot open file GOOD.DAT\n",
+              "tarnvik-cli: Cannot open file GOOD.DAT: Permission denied\n",
               {}}),
     [](const auto& row) { return row.param.title; });
 

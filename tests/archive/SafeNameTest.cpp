@@ -1,9 +1,9 @@
-#include "cli/SafeName.h"
+#include "archive/SafeName.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
-using namespace tarnvik::cli;
+using namespace tarnvik;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/ExtractionPlan.h"
+#include "archive/ExtractionPlan.h"
 
 #include "archive/Archive.h"
 #include "fixture/ArchiveImages.h"
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace tarnvik;
-using namespace tarnvik::cli;
 using namespace tarnvik::fixture;
 using Lines = std::vector<std::string>;
 
