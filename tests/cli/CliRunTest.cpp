@@ -148,6 +148,16 @@ TEST(Extract, SelectedPathsOnly) {
     EXPECT_FALSE(fs::exists(workspace.dir / "b.bin"));
 }
 
+TEST(Extract, MakesNoFolderWhenNothingMatched) {
+    const Workspace workspace;
+
+    const ToolRun run = workspace.run({"extract", "-o", "out", "BUNDLE.000", "nothing"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnvik-cli: nothing: not in the archive\n");
+    EXPECT_FALSE(fs::exists(workspace.dir / "out"));
+}
+
 TEST(Extract, KeepsAnExistingFileUnlessToldToOverwrite) {
     const Workspace workspace;
     fs::create_directory(workspace.dir / "out");
