@@ -17,6 +17,8 @@ namespace {
 using platform::FileIdentity;
 using platform::Handle;
 
+constexpr int MaxAttempts = 16;
+
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const EntryTree& tree, const ExtractionPlan& plan,
@@ -214,10 +216,13 @@ private:
                   error.reason()});
             return;
         }
-        // What was not there a moment ago may be now: another program, or
-        // a file of this extraction under a name the file system holds equal.
-        while ((reason = platform::publish(file, folder(), name, decision == Decision::Replace)) ==
-               std::errc::file_exists) {
+        // What was not there a moment ago may be now: another program's
+        // file, or one of this extraction under a name the file system holds
+        // equal. A name that keeps coming and going is given up on.
+        for (int attempt = 1;; ++attempt) {
+            reason = platform::publish(file, folder(), name, decision == Decision::Replace);
+            if (reason != std::errc::file_exists || attempt == MaxAttempts)
+                break;
             decision = decide(step, name, suffix, reason);
             if (settled(step, location, decision, reason)) {
                 platform::discard(file, folder());

@@ -22,6 +22,7 @@ public:
     RemovePartialOnSignal() {
         struct sigaction action {};
         action.sa_handler = &onSignal;
+        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < Signals.size(); ++i)
             ::sigaction(Signals[i], &action, &previous_[i]);
@@ -38,7 +39,6 @@ private:
 
     static void onSignal(int signal) {
         platform::removeFileInFlight();
-        std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
 

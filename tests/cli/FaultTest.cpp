@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
               "below it not written\n"
               "tarnvik-cli: b.bin: Cannot create file DIR/b.bin: Permission denied\n",
               {}},
+        // Without the privilege to link a file by its descriptor alone.
+        Fault{"Unprivileged",
+              [](const fs::path& workspace) { makeFolder(workspace / "DIR", fs::perms::all); },
+              {"extract", "-o", "DIR", "BUNDLE.000"},
+              {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
+              0,
+              "",
+              {"b.bin=xyz", "data/", "data/a.txt=hello"}},
         Fault{"OutputFolderInAFolderNotWritable",
               [](const fs::path& workspace) { makeFolder(workspace / "locked", ReadOnlyFolder); },
               {"extract", "-o", "locked/DIR", "BUNDLE.000"},
