@@ -169,7 +169,7 @@ private:
         }
     }
 
-    // Ends a step whose decision was not to write; true when it was.
+    // Ends the step when the decision is not to write it; says whether it did.
     bool settled(const ExtractionStep& step, const TEntryLocation& location, Decision decision,
                  std::error_code reason) {
         switch (decision) {

@@ -124,6 +124,7 @@ void exerciseExtraction(const std::uint8_t* bytes, std::size_t size) {
     require(plan.files == files.size(), "a file is missing from the plan");
 
     Recorder recorder;
+    std::error_code ignoreMissing;
     const ExtractionSummary summary = extract(archive, plan, output, recorder);
     require(summary.written == plan.files && summary.notWritten == 0, "files not written");
 
@@ -138,7 +139,8 @@ void exerciseExtraction(const std::uint8_t* bytes, std::size_t size) {
     }
     require(contents.size() == plan.files, "two entries on one file");
     std::size_t onDisk = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(output)) {
+    require(fs::exists(output) == !plan.steps.empty(), "an output folder made for nothing");
+    for (const auto& entry : fs::recursive_directory_iterator(output, ignoreMissing)) {
         require(!entry.is_symlink(), "a link below the output");
         onDisk += entry.is_regular_file();
     }
