@@ -38,7 +38,8 @@ public:
     LoadResult LoadDataFile(const std::string& fileName, BusyNotifier* busy = nullptr);
 
     // Copies the entry's stored bytes into a new file `fileName`, replacing
-    // one that exists. Throws ArchiveError: "Cannot create file <fileName>",
+    // one that exists (never the archive itself). Throws ArchiveError, with
+    // the system's reason where it gave one: "Cannot create file <fileName>",
     // "Stream read error" (the location runs past the end of the archive, or
     // no archive is open) or "Stream write error". After a read or write
     // error the output file holds the whole chunks copied before it.
@@ -53,6 +54,8 @@ public:
 
     void close();
     bool isOpen() const { return FArchive != nullptr; }
+    // The open archive file; null when none is open.
+    const ArchiveFile* file() const { return FArchive.get(); }
     const EntryTree& tree() const { return tree_; }
 
 private:

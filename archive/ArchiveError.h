@@ -2,31 +2,54 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace tarnvik {
 
-// A failure to open, create, read or write a file. The message is the one the
-// user sees; the kind lets a caller decide what to do with a half-written file.
+// Reasons of our own for refusing a file, beside the system's.
+enum class ExtractionErrc { NotARegularFile = 1, IsTheArchive };
+
+const std::error_category& extractionCategory();
+
+inline std::error_code make_error_code(ExtractionErrc errc) {
+    return {static_cast<int>(errc), extractionCategory()};
+}
+
+// A failure to open, create, read or write a file. what() is the fixed text
+// the user sees first; reason() is why, as the system (or this library) told
+// it, and empty where there is none to tell, such as a read past the end of
+// the archive. The kind lets a caller decide what to do with a half-written
+// file.
 class ArchiveError : public std::runtime_error {
 public:
     enum class Kind { Open, Create, Read, Write };
 
-    ArchiveError(Kind kind, const std::string& message)
-        : std::runtime_error(message), kind_(kind) {}
+    ArchiveError(Kind kind, const std::string& message, std::error_code reason = {})
+        : std::runtime_error(message), kind_(kind), reason_(reason) {}
 
     Kind kind() const { return kind_; }
+    std::error_code reason() const { return reason_; }
+    // "<fixed text>: <reason>", or the fixed text alone.
+    std::string withReason() const;
 
-    static ArchiveError cannotOpen(const std::string& path) {
-        return {Kind::Open, "Cannot open file " + path};
+    static ArchiveError cannotOpen(const std::string& path, std::error_code reason = {}) {
+        return {Kind::Open, "Cannot open file " + path, reason};
     }
-    static ArchiveError cannotCreate(const std::string& path) {
-        return {Kind::Create, "Cannot create file " + path};
+    static ArchiveError cannotCreate(const std::string& path, std::error_code reason = {}) {
+        return {Kind::Create, "Cannot create file " + path, reason};
     }
-    static ArchiveError readError() { return {Kind::Read, "Stream read error"}; }
-    static ArchiveError writeError() { return {Kind::Write, "Stream write error"}; }
+    static ArchiveError readError(std::error_code reason = {}) {
+        return {Kind::Read, "Stream read error", reason};
+    }
+    static ArchiveError writeError(std::error_code reason = {}) {
+        return {Kind::Write, "Stream write error", reason};
+    }
 
 private:
     Kind kind_;
+    std::error_code reason_;
 };
 
 } // namespace tarnvik
+
+template <> struct std::is_error_code_enum<tarnvik::ExtractionErrc> : std::true_type {};

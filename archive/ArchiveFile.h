@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,20 +14,22 @@ class ArchiveFile {
 public:
     // Throws ArchiveError "Cannot open file <path>".
     explicit ArchiveFile(const std::string& path);
-    ~ArchiveFile();
-    ArchiveFile(const ArchiveFile&) = delete;
-    ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     // Reads up to `count` bytes at `position`; fewer only at the end of the
-    // file or on a read failure. Returns the number of bytes read.
+    // file. Returns the number of bytes read. A failing read throws
+    // ArchiveError "Stream read error" with the system's reason.
     std::size_t readAt(std::uint64_t position, void* buffer, std::size_t count) const;
 
-    int descriptor() const { return fd_; }
+    const platform::Handle& handle() const { return file_; }
+    // Which file it is, taken when it was opened: a file found under any
+    // name later is this one exactly when this matches.
+    const platform::FileIdentity& identity() const { return identity_; }
     // The file's length when it was opened.
     std::uint64_t size() const { return size_; }
 
 private:
-    int fd_;
+    platform::Handle file_;
+    platform::FileIdentity identity_;
     std::uint64_t size_ = 0;
 };
 

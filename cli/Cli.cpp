@@ -1,7 +1,6 @@
 #include "Cli.h"
 
 #include "CommandLine.h"
-#include "ExtractionPlan.h"
 #include "Extractor.h"
 #include "JsonListing.h"
 #include "NameText.h"
@@ -10,6 +9,7 @@
 #include "TextListing.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/ExtractionPlan.h"
 
 #include <algorithm>
 #include <new>
@@ -36,9 +36,9 @@ int extract(const CommandLine& line, const Archive& archive, Progress& progress)
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
     for (const std::string& path : plan.unmatchedPaths)
         progress.report(writePathArgument(path) + ": not in the archive");
-    const ExtractionOutcome outcome =
-        extractPlan(archive, plan, {line.archive, line.outputDir, line.overwrite}, progress);
-    return outcome.notWritten == 0 && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    const bool allWritten =
+        extractToFolder(archive, plan, {line.outputDir, line.overwrite}, progress);
+    return allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -68,7 +68,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         loaded = line.kind == ArchiveKind::Bundle ? archive.LoadBundle(line.archive)
                                                   : archive.LoadDataFile(line.archive);
     } catch (const ArchiveError& error) {
-        progress.report(error.what());
+        progress.report(error.withReason());
         return UsageOrOpenFailure;
     }
     int status = Success;

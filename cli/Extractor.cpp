@@ -4,233 +4,139 @@
 #include "Progress.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/Extraction.h"
+#include "archive/Platform.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <array>
+#include <csignal>
+#include <vector>
 
 namespace tarnvik::cli {
 
 namespace {
 
-// Makes a new empty file in `folder` for an entry to be written into, under a
-// name that tells what it is should the run be cut short; `counter` keeps the
-// names of one run apart. Returns its path, or an empty one with errno set.
-std::string createPartialFile(std::string_view folder, unsigned& counter) {
-    const std::string prefix =
-        std::string(folder) + "/.tarnvik-partial-" + std::to_string(::getpid()) + '-';
-    for (;;) {
-        std::string path = prefix + std::to_string(counter++);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-}
-
-// Makes a folder, or takes one that is there: a real folder, not a link.
-bool makeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        return true;
-    errno = EEXIST;
-    return false;
-}
-
-// Moves the complete file to its name; without `overwrite` only where no
-// file is.
-bool moveIntoPlace(const std::string& from, const std::string& to, bool overwrite) {
-    if (overwrite)
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system or kernel that cannot refuse to replace: look first.
-    struct stat status {};
-    if (::lstat(to.c_str(), &status) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-class Extraction {
+// While it lives, SIGINT and SIGTERM first remove the file being written
+// under a partial name, then end the tool as they would have.
+class RemovePartialOnSignal {
 public:
-    Extraction(const Archive& archive, const ExtractionPlan& plan, const ExtractionOptions& options,
-               Progress& progress)
-        : archive_(archive), plan_(plan), overwrite_(options.overwrite), progress_(progress),
-          outputPath_(options.outputDir), outputLength_{options.outputDir.size()}, shownLength_{0} {
-        if (::stat(options.archivePath.c_str(), &archiveFile_) != 0)
-            archiveFile_ = {};
+    RemovePartialOnSignal() {
+        struct sigaction action {};
+        action.sa_handler = &onSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < Signals.size(); ++i)
+            ::sigaction(Signals[i], &action, &previous_[i]);
+    }
+    ~RemovePartialOnSignal() {
+        for (std::size_t i = 0; i < Signals.size(); ++i)
+            ::sigaction(Signals[i], &previous_[i], nullptr);
+    }
+    RemovePartialOnSignal(const RemovePartialOnSignal&) = delete;
+    RemovePartialOnSignal& operator=(const RemovePartialOnSignal&) = delete;
+
+private:
+    static constexpr std::array<int, 2> Signals{SIGINT, SIGTERM};
+
+    static void onSignal(int signal) {
+        platform::removeFileInFlight();
+        std::raise(signal);
     }
 
-    ExtractionOutcome run() {
-        progress_.start(plan_.files, plan_.bytes);
-        std::error_code error;
-        std::filesystem::create_directories(outputPath_, error);
-        if (!std::filesystem::is_directory(outputPath_)) {
-            progress_.report("Cannot create folder " + shownOutput() + ": " +
-                             (error ? error.message() : std::strerror(ENOTDIR)));
-            outcome_.notWritten = plan_.files;
-            return outcome_;
+    std::array<struct sigaction, 2> previous_{};
+};
+
+class ToolObserver : public ExtractionObserver {
+public:
+    ToolObserver(const EntryTree& tree, const ExtractionOptions& options, Progress& progress)
+        : tree_(tree), options_(options), progress_(progress) {}
+
+    ExistingFileAnswer fileExists(const ExtractionEvent&) override {
+        return options_.overwrite ? ExistingFileAnswer::ReplaceAll : ExistingFileAnswer::Skip;
+    }
+
+    void renamed(const ExtractionEvent& event) override {
+        report(event, "written as " + shownOutput(event));
+    }
+
+    void notWritten(const ExtractionEvent& event, const EntryFailure& failure) override {
+        const std::string output = shownOutput(event);
+        switch (failure.because) {
+        case NotWrittenBecause::FolderFailed:
+            report(event, "Cannot create folder " + output + ": " + failure.reason.message() +
+                              "; " + std::to_string(failure.filesBelow) +
+                              (failure.filesBelow == 1 ? " file" : " files") +
+                              " below it not written");
+            break;
+        case NotWrittenBecause::CreateFailed:
+            report(event, ArchiveError::cannotCreate(output, failure.reason).withReason());
+            break;
+        case NotWrittenBecause::Exists:
+            report(event, output + " exists; skipped (--overwrite replaces it)");
+            break;
+        case NotWrittenBecause::ReadFailed:
+            report(event, ArchiveError::readError(failure.reason).withReason() + "; " + output +
+                              " not written");
+            break;
+        case NotWrittenBecause::WriteFailed:
+            report(event, ArchiveError::writeError(failure.reason).withReason() + "; " + output +
+                              " not written");
+            break;
         }
-        for (std::size_t i = 0; i < plan_.steps.size();) {
-            const ExtractionStep& step = plan_.steps[i];
-            enter(step);
-            if (step.renamed)
-                report(shownPath_, "written as " + shownOutput());
-            if (const TEntryLocation* location = archive_.tree().location(step.node)) {
-                writeFile(*location);
-                ++i;
-            } else if (makeFolder(outputPath_)) {
-                ++i;
-            } else {
-                i = skipFolder(i, std::strerror(errno));
-            }
-        }
-        progress_.finish();
-        return outcome_;
+    }
+
+    bool progress(std::uint64_t filesDone, std::uint64_t bytesDone) override {
+        progress_.advance(filesDone, bytesDone);
+        return true;
     }
 
 private:
-    // Sets the output path and the shown archive path to the step's.
-    void enter(const ExtractionStep& step) {
-        folderLength_ = outputLength_[step.depth - 1];
-        outputPath_.resize(folderLength_);
-        outputPath_ += '/';
-        outputPath_ += step.outputName;
-        shownPath_.resize(shownLength_[step.depth - 1]);
-        appendShownName(shownPath_, archive_.tree().text(step.node));
-        if (archive_.tree().kind(step.node) == ekFolder) {
-            shownPath_ += '/';
-            outputLength_.resize(step.depth + 1);
-            outputLength_[step.depth] = outputPath_.size();
-            shownLength_.resize(step.depth + 1);
-            shownLength_[step.depth] = shownPath_.size();
-        }
+    void report(const ExtractionEvent& event, const std::string& message) {
+        progress_.report(shownEntry(event.step.node) + ": " + message);
     }
 
-    std::string shownOutput() const {
+    // The entry's path in the archive, a folder's ending in "/".
+    std::string shownEntry(NodeId node) const {
+        std::vector<NodeId> way;
+        for (NodeId id = node; id != tree_.root(); id = tree_.parent(id))
+            way.push_back(id);
         std::string shown;
-        appendShownText(shown, outputPath_);
+        for (auto id = way.rbegin(); id != way.rend(); ++id) {
+            if (id != way.rbegin())
+                shown += '/';
+            appendShownName(shown, tree_.text(*id));
+        }
+        if (tree_.kind(node) == ekFolder)
+            shown += '/';
         return shown;
     }
 
-    void report(const std::string& shownEntry, const std::string& message) {
-        progress_.report(shownEntry + ": " + message);
+    std::string shownOutput(const ExtractionEvent& event) const {
+        std::string shown;
+        appendShownText(shown, options_.outputDir + '/' + std::string(event.outputPath));
+        return shown;
     }
 
-    // The folder of step `first` cannot be made: reports it with the files
-    // below it and returns the step after them.
-    std::size_t skipFolder(std::size_t first, const std::string& reason) {
-        const std::uint32_t depth = plan_.steps[first].depth;
-        std::uint64_t files = 0;
-        std::uint64_t bytes = 0;
-        std::size_t next = first + 1;
-        for (; next < plan_.steps.size() && plan_.steps[next].depth > depth; ++next) {
-            if (const TEntryLocation* location = archive_.tree().location(plan_.steps[next].node)) {
-                ++files;
-                bytes += location->Size;
-            }
-        }
-        report(shownPath_, "Cannot create folder " + shownOutput() + ": " + reason + "; " +
-                               std::to_string(files) + (files == 1 ? " file" : " files") +
-                               " below it not written");
-        finished(files, bytes, false);
-        return next;
-    }
-
-    void writeFile(const TEntryLocation& location) {
-        struct stat existing {};
-        if (::lstat(outputPath_.c_str(), &existing) == 0) {
-            if (!overwrite_) {
-                skipExisting(location);
-                return;
-            }
-            if (existing.st_dev == archiveFile_.st_dev && existing.st_ino == archiveFile_.st_ino) {
-                fail(location, "Cannot create file " + shownOutput() + ": it is the archive");
-                return;
-            }
-        }
-        const std::string partial = createPartialFile(
-            std::string_view(outputPath_).substr(0, folderLength_), partialCounter_);
-        if (partial.empty()) {
-            fail(location, "Cannot create file " + shownOutput() + ": " + std::strerror(errno));
-            return;
-        }
-        try {
-            archive_.ExtractEntry(location, partial);
-        } catch (const ArchiveError& error) {
-            ::unlink(partial.c_str());
-            fail(location, error.kind() == ArchiveError::Kind::Create
-                               ? "Cannot create file " + shownOutput()
-                               : std::string(error.what()) + "; " + shownOutput() + " not written");
-            return;
-        }
-        if (!moveIntoPlace(partial, outputPath_, overwrite_)) {
-            const int reason = errno;
-            ::unlink(partial.c_str());
-            if (reason == EEXIST && !overwrite_)
-                skipExisting(location);
-            else
-                fail(location,
-                     "Cannot create file " + shownOutput() + ": " + std::strerror(reason));
-            return;
-        }
-        finished(1, location.Size, true);
-    }
-
-    void skipExisting(const TEntryLocation& location) {
-        fail(location, shownOutput() + " exists; skipped (--overwrite replaces it)");
-    }
-
-    void fail(const TEntryLocation& location, const std::string& message) {
-        report(shownPath_, message);
-        finished(1, location.Size, false);
-    }
-
-    void finished(std::uint64_t files, std::uint64_t bytes, bool written) {
-        (written ? outcome_.written : outcome_.notWritten) += files;
-        filesDone_ += files;
-        bytesDone_ += bytes;
-        progress_.advance(filesDone_, bytesDone_);
-    }
-
-    const Archive& archive_;
-    const ExtractionPlan& plan_;
-    bool overwrite_;
+    const EntryTree& tree_;
+    const ExtractionOptions& options_;
     Progress& progress_;
-    struct stat archiveFile_ {};
-    // The current step's output path and shown archive path; the path of the
-    // folder at each depth is a prefix of each, as long as the vectors say.
-    std::string outputPath_;
-    std::vector<std::size_t> outputLength_;
-    std::size_t folderLength_ = 0;
-    std::string shownPath_;
-    std::vector<std::size_t> shownLength_;
-    ExtractionOutcome outcome_;
-    unsigned partialCounter_ = 0;
-    std::uint64_t filesDone_ = 0;
-    std::uint64_t bytesDone_ = 0;
 };
 
 } // namespace
 
-ExtractionOutcome extractPlan(const Archive& archive, const ExtractionPlan& plan,
-                              const ExtractionOptions& options, Progress& progress) {
-    return Extraction(archive, plan, options, progress).run();
+bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
+                     const ExtractionOptions& options, Progress& progress) {
+    ToolObserver observer(archive.tree(), options, progress);
+    const RemovePartialOnSignal removePartial;
+    progress.start(plan.files, plan.bytes);
+    const ExtractionSummary summary = extract(archive, plan, options.outputDir, observer);
+    progress.finish();
+    if (summary.outputFolderError) {
+        std::string shown;
+        appendShownText(shown, options.outputDir);
+        progress.report("Cannot create folder " + shown + ": " +
+                        summary.outputFolderError.message());
+    }
+    return summary.notWritten == 0;
 }
 
 } // namespace tarnvik::cli

@@ -2,7 +2,7 @@
 
 #include "NameText.h"
 #include "OutputBuffer.h"
-#include "PreOrder.h"
+#include "archive/PreOrder.h"
 
 #include <algorithm>
 #include <span>

@@ -5,7 +5,7 @@
 
 #include "MaxBundle.h"
 #include "archive/Archive.h"
-#include "cli/ExtractionPlan.h"
+#include "archive/ExtractionPlan.h"
 #include "cli/JsonListing.h"
 #include "cli/TextListing.h"
 #include "fixture/TempDir.h"
@@ -113,7 +113,7 @@ BENCHMARK(BM_JsonListingDeepChain)
 void BM_PlanMaxBundle(benchmark::State& state) {
     const EntryTree& tree = maxBundle();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::planExtraction(tree, {}));
+        benchmark::DoNotOptimize(planExtraction(tree, {}));
 }
 BENCHMARK(BM_PlanMaxBundle)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +122,7 @@ void BM_PlanOneName(benchmark::State& state) {
     const LoadedArchive loaded("BUNDLE.000", bundleImage(std::vector<BundleRecord>(
                                                  bench::MaxBundleRecords, {"\\same.bin", 1, 0})));
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::planExtraction(loaded.archive.tree(), {}));
+        benchmark::DoNotOptimize(planExtraction(loaded.archive.tree(), {}));
 }
 BENCHMARK(BM_PlanOneName)->Unit(benchmark::kMillisecond);
 

@@ -130,6 +130,28 @@ TEST(ExtractFailure, NeverOverwritesTheOpenArchive) {
     EXPECT_EQ(readFile(opened.path()), before);
 }
 
+std::string messageWithReason(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ArchiveError& error) {
+        return error.withReason();
+    }
+    return "no error";
+}
+
+TEST(ExtractFailure, KeepsTheSystemsReason) {
+    OpenedArchive opened(pattern(Chunk + 1));
+    const std::string missing = opened.output("missing/out.bin").string();
+    const std::string archive = opened.path().string();
+
+    EXPECT_EQ(messageWithReason([&] { opened.archive.ExtractEntry(opened.location, "/dev/full"); }),
+              "Stream write error: No space left on device");
+    EXPECT_EQ(messageWithReason([&] { opened.archive.ExtractEntry(opened.location, missing); }),
+              "Cannot create file " + missing + ": No such file or directory");
+    EXPECT_EQ(messageWithReason([&] { opened.archive.ExtractEntry(opened.location, archive); }),
+              "Cannot create file " + archive + ": It is the archive being read");
+}
+
 TEST(ExtractFailure, NothingIsReadOnceTheArchiveIsClosed) {
     OpenedArchive opened("abc");
     opened.archive.close();

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace tarnvik;
 using namespace tarnvik::cli::test;
@@ -98,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"list", "missing.dat"},
                2,
                "",
-               "tarnvik-cli: Cannot open file missing.dat\n"},
+               "tarnvik-cli: Cannot open file missing.dat: No such file or directory\n"},
         Status{"FolderAsArchive",
                {"extract", "--kind", "data", "."},
                2,
                "",
-               "tarnvik-cli: Cannot open file .\n"},
+               "tarnvik-cli: Cannot open file .: Is a directory\n"},
         Status{"IncompleteDirectoryIsListed",
                {"list", "--json", "BUNDLE.001"},
                1,
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"list", "--kind", "data", "no\n\x1B[31m.dat"},
                2,
                "",
-               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat\n"},
+               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat: No such file or directory\n"},
         Status{"UnmatchedPathWithControls",
                {"extract", "-o", "out", "BUNDLE.000", "\x1B]0;x\x07"},
                1,
@@ -174,6 +176,16 @@ TEST(Extract, SelectedPathsOnly) {
     EXPECT_FALSE(fs::exists(workspace.dir / "b.bin"));
 }
 
+TEST(Extract, MakesNoFolderWhenNothingMatched) {
+    const Workspace workspace;
+
+    const ToolRun run = workspace.run({"extract", "-o", "out", "BUNDLE.000", "nothing"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnvik-cli: nothing: not in the archive\n");
+    EXPECT_FALSE(fs::exists(workspace.dir / "out"));
+}
+
 TEST(Extract, KeepsAnExistingFileUnlessToldToOverwrite) {
     const Workspace workspace;
     fs::create_directory(workspace.dir / "out");
@@ -204,7 +216,8 @@ TEST(Extract, NeverReplacesTheArchiveItself) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "tarnvik-cli: BUNDLE.003: Cannot create file ./BUNDLE.003: it is the archive\n");
+              "tarnvik-cli: BUNDLE.003: Cannot create file ./BUNDLE.003: It is the archive being "
+              "read\n");
     EXPECT_EQ(readFile(workspace.dir / "BUNDLE.003"), bundle);
 }
 
@@ -380,25 +393,76 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileNames,
                          testing::Values(hostileBundle(), hostileDataFile()),
                          [](const auto& row) { return row.param.title; });
 
-// Folders nested deeper than a path can name: the folder that cannot be made
-// is reported with the file below it.
-TEST(HostileFolder, NestingPastThePathLimitIsReported) {
-    constexpr std::uint16_t Depth = 700;
+// The bytes of `name` in the folder `folder`, reached name by name through
+// descriptors, as a path that long cannot be opened at once.
+std::string readBelow(const fs::path& folder, const Lines& names) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; i < names.size() && fd >= 0; ++i) {
+        const int next = ::openat(fd, names[i].c_str(),
+                                  (i + 1 < names.size() ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return "(missing)";
+    std::string bytes(64, '\0');
+    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return bytes;
+}
+
+// Folders nested far deeper than a path can name are written all the same:
+// each is reached from the one above it.
+TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
+    constexpr std::uint16_t Depth = 2000;
+    const std::string name(16, 'n');
     std::vector<DataRecord> records;
     for (std::uint16_t level = 0; level < Depth; ++level)
-        records.push_back({"folder", 0, 0, static_cast<std::uint16_t>(32 * (Depth - level + 1))});
-    records.push_back({"bottom", 8, 0});
+        records.push_back({name, 0, 0, static_cast<std::uint16_t>(32 * (Depth - level + 1))});
+    records.push_back({"bottom", 8, 7});
     TempDir dir;
-    writeFile(dir / "DEEP.DAT", dataImage(records));
+    writeFile(dir / "DEEP.DAT", dataImage(records, {}, "deepest"));
 
     const ToolRun run = runTool({"extract", "-o", "DIR", "DEEP.DAT"}, dir.path());
 
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with("tarnvik-cli: folder/folder/")) << run.err;
-    EXPECT_TRUE(run.err.ends_with(": File name too long; 1 file below it not written\n"))
-        << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    Lines way(Depth, name);
+    way.push_back("bottom");
+    EXPECT_EQ(readBelow(dir / "DIR", way), "deepest");
+}
+
+// Names longer than a file name may be are shortened, each to a name of its
+// own that keeps its extension, and reported.
+TEST(HostileNames, LongNamesAreShortenedAndReported) {
+    const std::string euros(150, '\x80');
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleWithFiles({{"\\" + euros + "a.dat", "1"},
+                                                   {"\\" + euros + "b.dat", "2"},
+                                                   {"\\" + euros + "\\x", "3"}}));
+
+    const ToolRun run = runTool({"extract", "-o", "DIR", "BUNDLE.000"}, dir.path());
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
+    // Each entry by the length of its name, the end of its name and what it holds:
+    // 80 euro signs (240 bytes) fit before the tag and ".dat", 82 before the
+    // tag alone.
+    Lines shapes;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "DIR")) {
+        const std::string file = entry.path().filename().string();
+        const std::string shown =
+            "written as DIR/" + fs::relative(entry.path(), dir / "DIR").string();
+        EXPECT_EQ(run.err.find(shown + "\n") != std::string::npos, file != "x") << shown;
+        shapes.push_back(entry.is_directory()
+                             ? std::to_string(file.size()) + "/"
+                             : std::to_string(file.size()) + " " +
+                                   file.substr(file.size() >= 4 ? file.size() - 4 : 0) + "=" +
+                                   readFile(entry.path()));
+    }
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (Lines{"1 x=3", "253 .dat=1", "253 .dat=2", "255/"}));
 }
 
 // Links that were in DIR before the run lead outside it: a folder link is

@@ -82,16 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"OutputFolderNotWritable",
               [](const fs::path& workspace) { makeFolder(workspace / "DIR", ReadOnlyFolder); },
               {"extract", "-o", "DIR", "BUNDLE.000"},
-              {.out = {}, .fileSizeLimit = 0, .unprivileged = true},
+              {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
               1,
               "tarnvik-cli: data/: Cannot create folder DIR/data: Permission denied; 1 file "
               "below it not written\n"
               "tarnvik-cli: b.bin: Cannot create file DIR/b.bin: Permission denied\n",
               {}},
+        // Without the privilege to link a file by its descriptor alone.
+        Fault{"Unprivileged",
+              [](const fs::path& workspace) { makeFolder(workspace / "DIR", fs::perms::all); },
+              {"extract", "-o", "DIR", "BUNDLE.000"},
+              {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
+              0,
+              "",
+              {"b.bin=xyz", "data/", "data/a.txt=hello"}},
         Fault{"OutputFolderInAFolderNotWritable",
               [](const fs::path& workspace) { makeFolder(workspace / "locked", ReadOnlyFolder); },
               {"extract", "-o", "locked/DIR", "BUNDLE.000"},
-              {.out = {}, .fileSizeLimit = 0, .unprivileged = true},
+              {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
               1,
               "tarnvik-cli: Cannot create folder locked/DIR: Permission denied\n",
               {}},
@@ -100,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DiskFull",
               {},
               {"extract", "-o", "DIR", "BIG.DAT"},
-              {.out = {}, .fileSizeLimit = 4096, .unprivileged = false},
+              {.out = {}, .fileSizeLimit = 4096, .unprivileged = false, .whileRunning = {}},
               1,
-              "tarnvik-cli: big: Stream write error; DIR/big not written\n",
+              "tarnvik-cli: big: Stream write error: File too large; DIR/big not written\n",
               {"after=xyz", "small=abc"}},
         Fault{"ListingToAFullDisk",
               {},
               {"list", "GOOD.DAT"},
-              {.out = "/dev/full", .fileSizeLimit = 0, .unprivileged = false},
+              {.out = "/dev/full", .fileSizeLimit = 0, .unprivileged = false, .whileRunning = {}},
               1,
               "tarnvik-cli: Stream write error\n",
               {}},
@@ -118,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
               {"extract", "--kind", "data", "-o", "DIR", "fifo"},
               {},
               2,
-              "tarnvik-cli: Cannot open file fifo\n",
+              "tarnvik-cli: Cannot open file fifo: Not a regular file\n",
               {}},
         Fault{"ArchiveUnreadable",
               [](const fs::path& workspace) {
                   fs::permissions(workspace / "GOOD.DAT", fs::perms::none);
               },
               {"extract", "-o", "DIR", "GOOD.DAT"},
-              {.out = {}, .fileSizeLimit = 0, .unprivileged = true},
+              {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
               2,
-              "tarnvik-cli: Cannot open file GOOD.DAT\n",
+              "tarnvik-cli: Cannot open file GOOD.DAT: Permission denied\n",
               {}}),
     [](const auto& row) { return row.param.title; });
 
@@ -141,8 +149,9 @@ TEST(OutOfMemory, IsAMessageAndExitStatus2NotAnAbort) {
     writeFile(workspace / "HUGE.DAT", std::string("\x08\0\0\0\xF0\xFF\xFF\xFF", 8));
     fs::resize_file(workspace / "HUGE.DAT", 8 + 0xFFFFFFF0ull);
 
-    const ToolRun run = runTool({"list", "HUGE.DAT"}, workspace.path(),
-                                {.out = {}, .fileSizeLimit = 0, .addressSpaceLimit = 512ul << 20});
+    ToolProcess process;
+    process.addressSpaceLimit = 512ul << 20;
+    const ToolRun run = runTool({"list", "HUGE.DAT"}, workspace.path(), process);
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "tarnvik-cli: out of memory\n");

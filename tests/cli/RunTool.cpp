@@ -67,10 +67,14 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
         ::execv(pointers[0], pointers.data());
         ::_exit(dropRoot ? CannotRunUnprivileged : 127);
     }
+    if (process.whileRunning)
+        process.whileRunning(pid);
     int wait = 0;
     if (::waitpid(pid, &wait, 0) != pid)
         throw std::runtime_error("lost tarnvik-cli");
-    return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1,
+    return {WIFEXITED(wait)     ? WEXITSTATUS(wait)
+            : WIFSIGNALED(wait) ? 128 + WTERMSIG(wait)
+                                : -1,
             process.out.empty() ? fixture::readFile(outPath) : std::string(),
             fixture::readFile(errPath)};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tarnvik::cli::test {
@@ -25,6 +27,8 @@ struct ToolProcess {
     // Run as the user nobody when the tests run as root, so that permission
     // bits hold for the tool. Its work folder must then be open to all.
     bool unprivileged = false;
+    // Called with the tool's process id while it runs, e.g. to signal it.
+    std::function<void(pid_t)> whileRunning;
 };
 
 // The exit status of a run that could not drop root: the build is in a folder
@@ -32,7 +36,8 @@ struct ToolProcess {
 inline constexpr int CannotRunUnprivileged = 126;
 
 // Runs the built tarnvik-cli with `args` in the folder `workDir`, with no
-// input, and collects what it printed and its exit status.
+// input, and collects what it printed and its exit status: 128 + the signal
+// for a tool a signal ended, as a shell has it.
 ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                 const ToolProcess& process = {});
 

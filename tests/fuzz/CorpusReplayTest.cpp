@@ -2,6 +2,7 @@
 // the fuzzers do with an input, so a fixed fault stays fixed in every build.
 
 #include "fuzz/ArchiveExercise.h"
+#include "fuzz/ExtractionExercise.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Exercise = void (*)(const std::uint8_t* bytes, std::size_t size);
+
 struct ReplayCase {
     std::string title;
-    Reader reader;
+    Exercise exercise;
     std::string corpus;
     std::string regressions;
 };
@@ -39,7 +42,7 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_P(Replay, EveryInputLoadsWalksAndExtractsCleanly) {
+TEST_P(Replay, EveryInputPassesItsFuzzersChecks) {
     const ReplayCase& c = GetParam();
     const fs::path fuzzFolder = TARNVIK_FUZZ_FOLDER;
     const std::vector<fs::path> seeds = filesIn(fuzzFolder / c.corpus);
@@ -50,8 +53,7 @@ TEST_P(Replay, EveryInputLoadsWalksAndExtractsCleanly) {
     for (const fs::path& input : inputs) {
         const std::string bytes = readFile(input);
         try {
-            exerciseArchive(c.reader, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                            bytes.size());
+            c.exercise(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         } catch (const std::exception& error) {
             ADD_FAILURE() << input << ": " << error.what();
         }
@@ -59,9 +61,19 @@ TEST_P(Replay, EveryInputLoadsWalksAndExtractsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Readers, Replay,
-    testing::Values(ReplayCase{"Bundle", Reader::Bundle, "corpus/bundle", "regressions/bundle"},
-                    ReplayCase{"DataFile", Reader::DataFile, "corpus/data", "regressions/data"}),
+    Targets, Replay,
+    testing::Values(ReplayCase{"Bundle",
+                               [](const std::uint8_t* bytes, std::size_t size) {
+                                   exerciseArchive(Reader::Bundle, bytes, size);
+                               },
+                               "corpus/bundle", "regressions/bundle"},
+                    ReplayCase{"DataFile",
+                               [](const std::uint8_t* bytes, std::size_t size) {
+                                   exerciseArchive(Reader::DataFile, bytes, size);
+                               },
+                               "corpus/data", "regressions/data"},
+                    ReplayCase{"Extraction", exerciseExtraction, "corpus/extraction",
+                               "regressions/extraction"}),
     [](const auto& row) { return row.param.title; });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "cli/ExtractionPlan.h"
+#include "archive/ExtractionPlan.h"
 
 #include "archive/Archive.h"
 #include "fixture/ArchiveImages.h"
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace tarnvik;
-using namespace tarnvik::cli;
 using namespace tarnvik::fixture;
 using Lines = std::vector<std::string>;
 
@@ -104,5 +103,42 @@ INSTANTIATE_TEST_SUITE_P(
                   {"title.bin"},
                   {"Data", "data/", "nothing/here", ""}}),
     [](const auto& row) { return row.param.title; });
+
+} // namespace
+
+namespace {
+
+// A folder and a file of one name, the file second.
+class FolderAndFile : public testing::Test {
+protected:
+    FolderAndFile()
+        : bundle({"\\data\\levels\\l01.dat", "\\data\\levels\\l02.dat", "\\data\\levels",
+                  "\\data\\readme.txt"}),
+          tree(bundle.archive.tree()), data(tree.child(tree.root(), 0)),
+          levels(tree.child(data, 0)), levelsFile(tree.child(data, 1)), readme(tree.child(data, 2)),
+          l01(tree.child(levels, 0)) {}
+
+    LoadedBundle bundle;
+    const EntryTree& tree;
+    NodeId data, levels, levelsFile, readme, l01;
+};
+
+TEST_F(FolderAndFile, ASubtreeStartsAtItsNodeUnderTheNameItHasAmongItsSiblings) {
+    EXPECT_EQ(describe(tree, planSubtree(tree, levels)),
+              (Lines{"levels/", "  l01.dat", "  l02.dat"}));
+    EXPECT_EQ(describe(tree, planSubtree(tree, levelsFile)), Lines{"levels~2 *"});
+    EXPECT_EQ(describe(tree, planSubtree(tree, tree.root())),
+              describe(tree, planExtraction(tree, {})));
+    EXPECT_EQ(planSubtree(tree, data).files, 4u);
+}
+
+// Save As of list rows: the first file as the user named it, the others
+// beside it under their own names, none twice.
+TEST_F(FolderAndFile, FilesSideBySideTheFirstUnderTheGivenName) {
+    EXPECT_EQ(describe(tree, planFiles(tree, {readme, levelsFile, l01}, "chosen.txt")),
+              (Lines{"chosen.txt", "levels", "l01.dat"}));
+    EXPECT_EQ(describe(tree, planFiles(tree, {l01, readme, l01}, "l01.dat")),
+              (Lines{"l01.dat", "readme.txt", "l01~2.dat *"}));
+}
 
 } // namespace

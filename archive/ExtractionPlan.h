@@ -1,20 +1,20 @@
 #pragma once
 
-#include "archive/EntryTree.h"
+#include "EntryTree.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 // One folder to make or file to write, below the step before it of one depth
 // less.
 struct ExtractionStep {
     NodeId node;
-    std::uint32_t depth; // 1 for the root's children
-    std::string outputName;
-    bool renamed; // the output name is not the archive name as UTF-8
+    std::uint32_t depth;    // 1 for a step right in the output folder
+    std::string outputName; // one file name: no separator, at most MaxNameBytes
+    bool renamed;           // the output name is not the archive name as UTF-8
 };
 
 // What an extraction writes, in tree pre-order, before anything is written.
@@ -33,4 +33,14 @@ struct ExtractionPlan {
 // the way to them.
 ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::string>& paths);
 
-} // namespace tarnvik::cli
+// A folder or file and everything below it, the node itself right in the
+// output folder under the name it gets among its siblings; the root stands
+// for all its children.
+ExtractionPlan planSubtree(const EntryTree& tree, NodeId node);
+
+// File nodes side by side in the output folder: the first under `firstName`
+// as the user gave it, the others under their safe names, none the same.
+ExtractionPlan planFiles(const EntryTree& tree, const std::vector<NodeId>& files,
+                         const std::string& firstName);
+
+} // namespace tarnvik

@@ -1,9 +1,10 @@
-#include "cli/SafeName.h"
+#include "archive/SafeName.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
-using namespace tarnvik::cli;
+using namespace tarnvik;
 
 namespace {
 
@@ -29,6 +30,44 @@ TEST(SafeFileName, KeepsPlainNamesAndMapsTheOnesThatAreNoFileName) {
         EXPECT_EQ(safeFileName(name), safe) << name;
         EXPECT_EQ(safe.find('/'), std::string::npos);
     }
+}
+
+std::string euros(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "\u20AC";
+    return text;
+}
+
+// Each euro sign (byte 80) is three bytes of UTF-8.
+TEST(SafeFileName, ShortensANameLongerThanAFileNameMayBeKeepingItsExtension) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {std::string(251, 'a') + ".dat", std::string(251, 'a') + ".dat"},
+        {std::string(150, '\x80') + "a.dat", euros(80) + "~90C52883.dat"},
+        {std::string(150, '\x80') + "b.dat", euros(80) + "~531E77BA.dat"},
+        {std::string(150, '\x80'), euros(82) + "~3B42C4E5"},
+        {std::string(300, 'a'), std::string(246, 'a') + "~279E8F01"},
+        // An extension too long to keep is cut with the rest.
+        {std::string(250, 'a') + "." + std::string(40, 'x'), std::string(246, 'a') + "~89893013"},
+        {std::string(254, 'b') + "\xE9", std::string(246, 'b') + "~C343C781"},
+    };
+    for (const auto& [name, safe] : rows) {
+        EXPECT_EQ(safeFileName(name), safe) << name.size();
+        EXPECT_LE(safe.size(), MaxNameBytes);
+    }
+}
+
+TEST(NameWithSuffix, StaysWithinTheLengthOfAFileName) {
+    const std::vector<std::tuple<std::string, unsigned, std::string>> rows = {
+        {"l01.dat", 2, "l01~2.dat"},
+        {".rc", 3, ".rc~3"},
+        {std::string(251, 'c') + ".bin", 2, std::string(249, 'c') + "~2.bin"},
+        {std::string(255, 'c'), 12, std::string(252, 'c') + "~12"},
+        {euros(83) + ".a", 2, euros(83) + "~2.a"},
+        {euros(84) + ".a", 2, euros(83) + "~2.a"},
+    };
+    for (const auto& [name, suffix, given] : rows)
+        EXPECT_EQ(nameWithSuffix(name, suffix), given) << name.size();
 }
 
 TEST(SiblingNames, GivesEachRepeatANameOfItsOwn) {

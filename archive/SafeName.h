@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
-namespace tarnvik::cli {
+namespace tarnvik {
+
+// The longest file name, in bytes, that the usual file systems take.
+inline constexpr std::size_t MaxNameBytes = 255;
 
 // The file name an archive name gets on disk: the UTF-8 of its Windows-1252
 // reading when that is one plain file name. A name that is empty, "." or "..",
@@ -13,7 +17,18 @@ namespace tarnvik::cli {
 // "%", "/", "\" and NUL bytes written as %25, %2F, %5C and %00, "." as %2E,
 // ".." as %2E%2E and the empty name as %EMPTY. No mapped name holds a
 // separator or names a folder's own or parent entry.
+//
+// A name longer than MaxNameBytes keeps its extension (from its last dot that
+// is not its first byte, when that part is at most 32 bytes) and as much of
+// what comes before it as fits, cut between characters, followed by "~" and
+// eight hexadecimal digits of a hash (32-bit FNV-1a) of the whole name: the
+// same name always gets the same short one, and two names that start alike
+// get different ones.
 std::string safeFileName(std::string_view archiveName);
+
+// `name` with `~suffix` before its extension ("l01.dat", 2 -> "l01~2.dat"),
+// shortened as safeFileName shortens, so that it stays within MaxNameBytes.
+std::string nameWithSuffix(std::string_view name, unsigned suffix);
 
 // Hands out the names of one folder's entries so that no two are the same: a
 // name already given goes out as NAME~2.EXT, or ~3 and so on, the first of
@@ -29,4 +44,4 @@ private:
     std::unordered_map<std::string, unsigned> nextSuffix_;
 };
 
-} // namespace tarnvik::cli
+} // namespace tarnvik

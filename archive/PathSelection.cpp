@@ -1,11 +1,11 @@
 #include "PathSelection.h"
 
-#include "archive/Windows1252.h"
+#include "Windows1252.h"
 
 #include <string>
 #include <utility>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 std::vector<NodeId> findPath(const EntryTree& tree, std::string_view path) {
     std::vector<NodeId> found;
@@ -32,4 +32,4 @@ std::vector<NodeId> findPath(const EntryTree& tree, std::string_view path) {
     return found;
 }
 
-} // namespace tarnvik::cli
+} // namespace tarnvik

@@ -3,9 +3,9 @@
 #include "PathSelection.h"
 #include "PreOrder.h"
 #include "SafeName.h"
-#include "archive/Windows1252.h"
+#include "Windows1252.h"
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 namespace {
 
@@ -45,6 +45,15 @@ void nameChildren(const EntryTree& tree, NodeId folder, std::vector<OutputName>&
     }
 }
 
+void addStep(ExtractionPlan& plan, const EntryTree& tree, NodeId id, std::uint32_t depth,
+             OutputName& name) {
+    plan.steps.push_back({id, depth, std::move(name.name), name.renamed});
+    if (const TEntryLocation* location = tree.location(id)) {
+        ++plan.files;
+        plan.bytes += location->Size;
+    }
+}
+
 } // namespace
 
 ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::string>& paths) {
@@ -59,16 +68,51 @@ ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::stri
             marks[id] = Selected;
         if (marks[id] == Unselected)
             return false;
-        plan.steps.push_back({id, depth, std::move(names[id].name), names[id].renamed});
-        if (const TEntryLocation* location = tree.location(id)) {
-            ++plan.files;
-            plan.bytes += location->Size;
+        addStep(plan, tree, id, depth, names[id]);
+        if (tree.kind(id) != ekFolder)
             return false;
-        }
         nameChildren(tree, id, names);
         return true;
     });
     return plan;
 }
 
-} // namespace tarnvik::cli
+ExtractionPlan planSubtree(const EntryTree& tree, NodeId node) {
+    if (tree.empty() || node == tree.root())
+        return planExtraction(tree, {});
+    ExtractionPlan plan;
+    std::vector<OutputName> names(tree.size());
+    nameChildren(tree, tree.parent(node), names);
+    addStep(plan, tree, node, 1, names[node]);
+    if (tree.kind(node) != ekFolder)
+        return plan;
+    nameChildren(tree, node, names);
+    visitPreOrder(tree, node, [&](NodeId id, std::uint32_t depth) {
+        addStep(plan, tree, id, depth + 1, names[id]);
+        if (tree.kind(id) != ekFolder)
+            return false;
+        nameChildren(tree, id, names);
+        return true;
+    });
+    return plan;
+}
+
+ExtractionPlan planFiles(const EntryTree& tree, const std::vector<NodeId>& files,
+                         const std::string& firstName) {
+    ExtractionPlan plan;
+    SiblingNames siblings;
+    for (const NodeId file : files) {
+        const std::string_view text = tree.text(file);
+        OutputName name;
+        if (plan.steps.empty()) {
+            name.name = siblings.claim(firstName);
+        } else {
+            name.name = siblings.claim(safeFileName(text));
+            name.renamed = name.name != windows1252ToUtf8(text);
+        }
+        addStep(plan, tree, file, 1, name);
+    }
+    return plan;
+}
+
+} // namespace tarnvik

@@ -1,0 +1,284 @@
+#include "Extraction.h"
+
+#include "Archive.h"
+#include "ArchiveError.h"
+#include "ArchiveFile.h"
+#include "ExtractEntry.h"
+#include "Platform.h"
+#include "SafeName.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace tarnvik {
+
+namespace {
+
+using platform::FileIdentity;
+using platform::Handle;
+
+constexpr int MaxAttempts = 16;
+
+class Extraction {
+public:
+    Extraction(const ArchiveFile& archive, const EntryTree& tree, const ExtractionPlan& plan,
+               ExtractionObserver& observer)
+        : archive_(archive), tree_(tree), plan_(plan), observer_(observer) {}
+
+    ExtractionSummary run(const std::filesystem::path& outputFolder) {
+        if (plan_.steps.empty())
+            return summary_;
+        folders_.push_back(platform::openOutputFolder(outputFolder, summary_.outputFolderError));
+        if (summary_.outputFolderError) {
+            summary_.notWritten = plan_.files;
+            return summary_;
+        }
+        pathLength_.push_back(0);
+        for (std::size_t i = 0; i < plan_.steps.size() && !summary_.cancelled;) {
+            const ExtractionStep& step = plan_.steps[i];
+            enter(step);
+            if (step.renamed)
+                reportRenamed(step);
+            if (const TEntryLocation* location = tree_.location(step.node)) {
+                writeFile(step, *location);
+                ++i;
+            } else {
+                i = makeFolder(i);
+            }
+        }
+        return summary_;
+    }
+
+private:
+    // What to do with the file of a step, decided by what is at its name.
+    enum class Decision { WriteNew, Replace, Skip, Cancel, Fail };
+
+    // Leaves the folders deeper than the step's and sets the output path to
+    // the step's.
+    void enter(const ExtractionStep& step) {
+        folders_.resize(step.depth);
+        pathLength_.resize(step.depth);
+        setLastName(step, step.outputName);
+    }
+
+    void setLastName(const ExtractionStep& step, const std::string& name) {
+        outputPath_.resize(pathLength_[step.depth - 1]);
+        if (step.depth > 1)
+            outputPath_ += '/';
+        outputPath_ += name;
+    }
+
+    const Handle& folder() const { return folders_.back(); }
+    ExtractionEvent event(const ExtractionStep& step) const { return {step, outputPath_}; }
+
+    void reportRenamed(const ExtractionStep& step) {
+        ++summary_.renamed;
+        observer_.renamed(event(step));
+    }
+
+    // The folder at a name this extraction already made is taken, by the file
+    // system, for another folder of a name the plan held apart: the step gets
+    // the next free suffix instead.
+    std::size_t makeFolder(std::size_t index) {
+        const ExtractionStep& step = plan_.steps[index];
+        std::string name = step.outputName;
+        for (unsigned suffix = 2;; ++suffix) {
+            bool made = false;
+            std::error_code error;
+            Handle folder = platform::openSubfolder(this->folder(), name, made, error);
+            FileIdentity identity;
+            std::uint64_t size = 0;
+            if (!error)
+                error = platform::identify(folder, identity, size);
+            if (error)
+                return skipFolder(index, error);
+            if (!made && written_.contains(identity)) {
+                name = nameWithSuffix(step.outputName, suffix);
+                continue;
+            }
+            if (made)
+                written_.insert(identity);
+            if (name != step.outputName) {
+                setLastName(step, name);
+                reportRenamed(step);
+            }
+            folders_.push_back(std::move(folder));
+            pathLength_.push_back(outputPath_.size());
+            return index + 1;
+        }
+    }
+
+    // Reports the folder of step `first` with the files below it, and
+    // returns the step after them.
+    std::size_t skipFolder(std::size_t first, std::error_code reason) {
+        const std::uint32_t depth = plan_.steps[first].depth;
+        std::uint64_t files = 0;
+        std::uint64_t bytes = 0;
+        std::size_t next = first + 1;
+        for (; next < plan_.steps.size() && plan_.steps[next].depth > depth; ++next) {
+            if (const TEntryLocation* location = tree_.location(plan_.steps[next].node)) {
+                ++files;
+                bytes += location->Size;
+            }
+        }
+        observer_.notWritten(event(plan_.steps[first]),
+                             {NotWrittenBecause::FolderFailed, reason, files});
+        finished(files, bytes, false);
+        return next;
+    }
+
+    // Looks at what is at `name` and decides; moves `name` on to the next
+    // suffix of the step's name while what is there is a file this
+    // extraction wrote.
+    Decision decide(const ExtractionStep& step, std::string& name, unsigned& suffix,
+                    std::error_code& reason) {
+        for (;;) {
+            FileIdentity identity;
+            reason = platform::identifyAt(folder(), name, identity);
+            if (reason == std::errc::no_such_file_or_directory) {
+                reason = {};
+                return Decision::WriteNew;
+            }
+            if (reason)
+                return Decision::Fail;
+            if (written_.contains(identity)) {
+                name = nameWithSuffix(step.outputName, suffix++);
+                setLastName(step, name);
+                continue;
+            }
+            if (!replaceAll_) {
+                switch (observer_.fileExists(event(step))) {
+                case ExistingFileAnswer::Skip:
+                    return Decision::Skip;
+                case ExistingFileAnswer::Cancel:
+                    return Decision::Cancel;
+                case ExistingFileAnswer::ReplaceAll:
+                    replaceAll_ = true;
+                    break;
+                case ExistingFileAnswer::Replace:
+                    break;
+                }
+            }
+            // By identity, taken when the archive was opened: no failing call
+            // can make this check pass.
+            if (identity == archive_.identity()) {
+                reason = ExtractionErrc::IsTheArchive;
+                return Decision::Fail;
+            }
+            return Decision::Replace;
+        }
+    }
+
+    // Ends the step when the decision is not to write it; says whether it did.
+    bool settled(const ExtractionStep& step, const TEntryLocation& location, Decision decision,
+                 std::error_code reason) {
+        switch (decision) {
+        case Decision::WriteNew:
+        case Decision::Replace:
+            return false;
+        case Decision::Skip:
+            fail(step, location, {NotWrittenBecause::Exists, {}});
+            break;
+        case Decision::Cancel:
+            summary_.cancelled = true;
+            break;
+        case Decision::Fail:
+            fail(step, location, {NotWrittenBecause::CreateFailed, reason});
+            break;
+        }
+        return true;
+    }
+
+    void writeFile(const ExtractionStep& step, const TEntryLocation& location) {
+        std::string name = step.outputName;
+        unsigned suffix = 2;
+        std::error_code reason;
+        // Looking first spares copying the bytes of a file that is skipped.
+        Decision decision = decide(step, name, suffix, reason);
+        if (settled(step, location, decision, reason))
+            return;
+        platform::NewFile file = platform::createNewFile(folder(), reason);
+        if (reason) {
+            fail(step, location, {NotWrittenBecause::CreateFailed, reason});
+            return;
+        }
+        FileIdentity identity;
+        try {
+            copyEntry(archive_, location, file.handle);
+            std::uint64_t size = 0;
+            if (const std::error_code error = platform::identify(file.handle, identity, size))
+                throw ArchiveError::writeError(error);
+        } catch (const ArchiveError& error) {
+            platform::discard(file, folder());
+            fail(step, location,
+                 {error.kind() == ArchiveError::Kind::Read ? NotWrittenBecause::ReadFailed
+                                                           : NotWrittenBecause::WriteFailed,
+                  error.reason()});
+            return;
+        }
+        // What was not there a moment ago may be now: another program's
+        // file, or one of this extraction under a name the file system holds
+        // equal. A name that keeps coming and going is given up on.
+        for (int attempt = 1;; ++attempt) {
+            reason = platform::publish(file, folder(), name, decision == Decision::Replace);
+            if (reason != std::errc::file_exists || attempt == MaxAttempts)
+                break;
+            decision = decide(step, name, suffix, reason);
+            if (settled(step, location, decision, reason)) {
+                platform::discard(file, folder());
+                return;
+            }
+        }
+        if (reason) {
+            platform::discard(file, folder());
+            fail(step, location, {NotWrittenBecause::CreateFailed, reason});
+            return;
+        }
+        written_.insert(identity);
+        if (name != step.outputName)
+            reportRenamed(step);
+        finished(1, location.Size, true);
+    }
+
+    void fail(const ExtractionStep& step, const TEntryLocation& location,
+              const EntryFailure& failure) {
+        observer_.notWritten(event(step), failure);
+        finished(1, location.Size, false);
+    }
+
+    void finished(std::uint64_t files, std::uint64_t bytes, bool written) {
+        (written ? summary_.written : summary_.notWritten) += files;
+        filesDone_ += files;
+        bytesDone_ += bytes;
+        if (!observer_.progress(filesDone_, bytesDone_))
+            summary_.cancelled = true;
+    }
+
+    const ArchiveFile& archive_;
+    const EntryTree& tree_;
+    const ExtractionPlan& plan_;
+    ExtractionObserver& observer_;
+    // The open folder at each depth, the output folder first, and the length
+    // of each one's path in outputPath_.
+    std::vector<Handle> folders_;
+    std::vector<std::size_t> pathLength_;
+    std::string outputPath_;
+    // Every file and folder this extraction wrote or made.
+    std::unordered_set<FileIdentity, platform::FileIdentityHash> written_;
+    bool replaceAll_ = false;
+    std::uint64_t filesDone_ = 0;
+    std::uint64_t bytesDone_ = 0;
+    ExtractionSummary summary_;
+};
+
+} // namespace
+
+ExtractionSummary extract(const Archive& archive, const ExtractionPlan& plan,
+                          const std::filesystem::path& outputFolder, ExtractionObserver& observer) {
+    const ArchiveFile* file = archive.file();
+    if (!file)
+        throw ArchiveError::readError();
+    return Extraction(*file, archive.tree(), plan, observer).run(outputFolder);
+}
+
+} // namespace tarnvik

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+// Every call of the library that touches the disk, so that a port to another
+// system adds one file beside PlatformPosix.cpp and changes nothing else.
+// Nothing here follows a symbolic link below a folder it was handed, and
+// nothing names a path twice: below the output folder everything is reached
+// through the descriptor of the folder above it.
+namespace tarnvik::platform {
+
+// An open file or folder, closed when it goes (ignoring a failure: call
+// close() where a failure matters).
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(int native) : native_(native) {}
+    ~Handle();
+    Handle(Handle&& other) noexcept : native_(other.release()) {}
+    Handle& operator=(Handle&& other) noexcept;
+
+    bool valid() const { return native_ >= 0; }
+    int native() const { return native_; }
+    std::error_code close();
+
+private:
+    int release() { return std::exchange(native_, -1); }
+
+    int native_ = -1;
+};
+
+// Which file a name or a handle is, whatever it is called.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& id) const {
+        return std::hash<std::uint64_t>()(id.inode * 31 + id.device);
+    }
+};
+
+// --- Reading the archive
+
+// A regular file, opened for reading only; never blocks on a fifo.
+Handle openForReading(const std::filesystem::path& path, std::error_code& error);
+std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64_t& size);
+// Reads up to `count` bytes at `position`: fewer only at the end of the file.
+// A failure is an error, never a short read.
+std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,
+                   std::error_code& error);
+
+// --- Writing by path (a file the user named)
+
+// Creates the file or opens it to be emptied (not emptied yet), for writing.
+Handle openForWriting(const std::filesystem::path& path, std::error_code& error);
+bool isRegular(const Handle& file);
+
+// --- Writing below an output folder
+
+// Opens the folder the user named, making it and the folders above it when
+// missing.
+Handle openOutputFolder(const std::filesystem::path& path, std::error_code& error);
+// Makes the folder `name` in `parent` or takes the one there, and opens it,
+// never through a link: anything there that is not a real folder fails with
+// EEXIST. `made` tells whether it was made now.
+Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
+                     std::error_code& error);
+// What `name` in `folder` is, not following a link. ENOENT when nothing is.
+std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity);
+
+// A file being written in a folder before it has its name: unnamed where the
+// file system allows it, else under a hidden partial name that a signal
+// handler can remove (removeFileInFlight).
+struct NewFile {
+    Handle handle;
+    std::string partialName; // empty while unnamed
+};
+NewFile createNewFile(const Handle& folder, std::error_code& error);
+// Gives the whole file `name`: with `replace`, taking the place of what is
+// there (a link is replaced, never written through), otherwise failing with
+// EEXIST when anything is. Flushes and closes the file first; a failure to
+// do so is an error, and the file is not named. After a failure the file can
+// be published again, under another name, or discarded.
+std::error_code publish(NewFile& file, const Handle& folder, const std::string& name, bool replace);
+// Lets go of a file that is not to be named.
+void discard(NewFile& file, const Handle& folder);
+
+// For a signal handler, async-signal-safe: removes the partial file being
+// written, if there is one. The process must end right after.
+void removeFileInFlight() noexcept;
+
+// --- Copying
+
+// Lets the kernel copy up to `count` bytes of `from` at `position` to the
+// end of `to`. Returns how many it copied: fewer at the end of `from`, on a
+// failure, or where the file systems cannot.
+std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handle& to,
+                         std::size_t count);
+std::error_code writeAll(const Handle& to, const void* bytes, std::size_t count);
+// Cuts `file` to `size` bytes and carries on writing there.
+std::error_code truncateTo(const Handle& file, std::uint64_t size);
+
+} // namespace tarnvik::platform

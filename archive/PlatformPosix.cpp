@@ -1,0 +1,319 @@
+#include "ArchiveError.h"
+#include "Platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnvik::platform {
+
+namespace {
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// The partial file a signal handler removes: its folder's descriptor, -1 for
+// none, and its name. The name is written before the descriptor is published
+// and the descriptor withdrawn before the name changes.
+std::atomic<int> inFlightFolder{-1};
+char inFlightName[64];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void setInFlight(const Handle& folder, const std::string& name) {
+    std::memcpy(inFlightName, name.c_str(), name.size() + 1);
+    inFlightFolder.store(folder.native());
+}
+
+void clearInFlight() {
+    inFlightFolder.store(-1);
+}
+
+// A hidden name for a file on its way in, unique in the run: the process id
+// keeps runs apart, the counter the files of one run.
+std::string partialName() {
+    static std::atomic<unsigned> counter{0};
+    return ".tarnvik-partial-" + std::to_string(::getpid()) + '-' + std::to_string(counter++);
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`, failing with EEXIST
+// when the name is taken. Linking by the descriptor itself needs a privilege;
+// without it the link goes through the process's own view of the descriptor.
+int linkUnnamed(int fd, const Handle& folder, const std::string& name) {
+    static std::atomic<bool> emptyPathAllowed{true};
+    if (emptyPathAllowed.load()) {
+        if (::linkat(fd, "", folder.native(), name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT)
+            return -1;
+        emptyPathAllowed.store(false);
+    }
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, folder.native(), name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Closes a copy of the descriptor: the file system reports there what a
+// close would, a failed write-back above all, while the file stays open.
+std::error_code flush(const Handle& file) {
+    Handle copy(::fcntl(file.native(), F_DUPFD_CLOEXEC, 0));
+    if (!copy.valid())
+        return lastError();
+    return copy.close();
+}
+
+std::error_code publishUnnamed(NewFile& file, const Handle& folder, const std::string& name,
+                               bool replace) {
+    if (const std::error_code error = flush(file.handle))
+        return error;
+    if (!replace) {
+        if (linkUnnamed(file.handle.native(), folder, name) != 0)
+            return lastError();
+        return file.handle.close();
+    }
+    // Named beside its place first, then moved there: a rename replaces
+    // whatever is at the name, a link included, in one step.
+    std::string temporary;
+    for (;;) {
+        temporary = partialName();
+        setInFlight(folder, temporary);
+        if (linkUnnamed(file.handle.native(), folder, temporary) == 0)
+            break;
+        if (errno != EEXIST) {
+            const std::error_code error = lastError();
+            clearInFlight();
+            return error;
+        }
+    }
+    file.partialName = std::move(temporary);
+    return publish(file, folder, name, true);
+}
+
+} // namespace
+
+Handle::~Handle() {
+    if (valid())
+        ::close(native_);
+}
+
+Handle& Handle::operator=(Handle&& other) noexcept {
+    if (this != &other) {
+        if (valid())
+            ::close(native_);
+        native_ = other.release();
+    }
+    return *this;
+}
+
+std::error_code Handle::close() {
+    if (!valid())
+        return {};
+    // Linux lets the descriptor go even when close fails; retrying could
+    // close one another thread has opened since.
+    if (::close(release()) != 0 && errno != EINTR)
+        return lastError();
+    return {};
+}
+
+Handle openForReading(const std::filesystem::path& path, std::error_code& error) {
+    Handle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        error = lastError();
+        return file;
+    }
+    struct stat status {};
+    if (::fstat(file.native(), &status) != 0)
+        error = lastError();
+    else if (S_ISDIR(status.st_mode))
+        error = std::make_error_code(std::errc::is_a_directory);
+    else if (!S_ISREG(status.st_mode))
+        error = ExtractionErrc::NotARegularFile;
+    return error ? Handle() : std::move(file);
+}
+
+std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64_t& size) {
+    struct stat status {};
+    if (::fstat(file.native(), &status) != 0)
+        return lastError();
+    identity = {static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
+    size = static_cast<std::uint64_t>(status.st_size);
+    return {};
+}
+
+std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,
+                   std::error_code& error) {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(file.native(), bytes + done, count - done, static_cast<off_t>(position + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = lastError();
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {
+    // Not blocking on a fifo named as the output; writes block again after.
+    Handle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!file.valid() || ::fcntl(file.native(), F_SETFL, 0) != 0) {
+        error = lastError();
+        return Handle();
+    }
+    return file;
+}
+
+bool isRegular(const Handle& file) {
+    struct stat status {};
+    return ::fstat(file.native(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+Handle openOutputFolder(const std::filesystem::path& path, std::error_code& error) {
+    std::filesystem::create_directories(path, error);
+    if (error)
+        return Handle();
+    Handle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        error = lastError();
+    return folder;
+}
+
+Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
+                     std::error_code& error) {
+    made = ::mkdirat(parent.native(), name.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) {
+        error = lastError();
+        return Handle();
+    }
+    Handle folder(
+        ::openat(parent.native(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
+        error = errno == ELOOP || errno == ENOTDIR ? std::make_error_code(std::errc::file_exists)
+                                                   : lastError();
+    return folder;
+}
+
+std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity) {
+    struct stat status {};
+    if (::fstatat(folder.native(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    identity = {static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
+    return {};
+}
+
+NewFile createNewFile(const Handle& folder, std::error_code& error) {
+    NewFile file;
+    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.handle.valid())
+        return file;
+    // EISDIR: a kernel without unnamed files; EOPNOTSUPP: a file system.
+    if (errno != EOPNOTSUPP && errno != EISDIR) {
+        error = lastError();
+        return file;
+    }
+    for (;;) {
+        std::string name = partialName();
+        setInFlight(folder, name);
+        file.handle = Handle(::openat(folder.native(), name.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.handle.valid()) {
+            file.partialName = std::move(name);
+            return file;
+        }
+        if (errno != EEXIST) {
+            error = lastError();
+            clearInFlight();
+            return file;
+        }
+    }
+}
+
+std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
+                        bool replace) {
+    if (file.partialName.empty())
+        return publishUnnamed(file, folder, name, replace);
+    if (const std::error_code error = file.handle.close())
+        return error;
+    const char* from = file.partialName.c_str();
+    int moved = replace ? ::renameat(folder.native(), from, folder.native(), name.c_str())
+                        : ::renameat2(folder.native(), from, folder.native(), name.c_str(),
+                                      RENAME_NOREPLACE);
+    if (moved != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot rename without replacing: a link cannot
+        // replace either.
+        moved = ::linkat(folder.native(), from, folder.native(), name.c_str(), 0);
+        if (moved == 0)
+            ::unlinkat(folder.native(), from, 0);
+    }
+    if (moved != 0)
+        return lastError();
+    file.partialName.clear();
+    clearInFlight();
+    return {};
+}
+
+void discard(NewFile& file, const Handle& folder) {
+    file.handle = Handle();
+    if (file.partialName.empty())
+        return;
+    ::unlinkat(folder.native(), file.partialName.c_str(), 0);
+    file.partialName.clear();
+    clearInFlight();
+}
+
+void removeFileInFlight() noexcept {
+    const int folder = inFlightFolder.load();
+    if (folder >= 0)
+        ::unlinkat(folder, inFlightName, 0);
+}
+
+std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handle& to,
+                         std::size_t count) {
+    auto offset = static_cast<off_t>(position);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::copy_file_range(from.native(), &offset, to.native(), nullptr, count - done, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::error_code writeAll(const Handle& to, const void* bytes, std::size_t count) {
+    const auto* data = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n = ::write(to.native(), data + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lastError();
+        if (n == 0)
+            return std::make_error_code(std::errc::io_error);
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::error_code truncateTo(const Handle& file, std::uint64_t size) {
+    if (::ftruncate(file.native(), static_cast<off_t>(size)) != 0 ||
+        ::lseek(file.native(), static_cast<off_t>(size), SEEK_SET) < 0)
+        return lastError();
+    return {};
+}
+
+} // namespace tarnvik::platform

@@ -1,0 +1,274 @@
+#include "archive/Extraction.h"
+
+#include "archive/Archive.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+#include <thread>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Everything below `root`, sorted, links not followed: "path/" for a folder,
+// "path=bytes" for a file, "path -> target" for a link.
+Lines listing(const fs::path& root) {
+    Lines lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_symlink())
+            lines.push_back(path + " -> " + fs::read_symlink(entry.path()).string());
+        else if (entry.is_directory())
+            lines.push_back(path + "/");
+        else
+            lines.push_back(path + "=" + readFile(entry.path()));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+const char* because(NotWrittenBecause reason) {
+    switch (reason) {
+    case NotWrittenBecause::FolderFailed:
+        return "folder failed";
+    case NotWrittenBecause::CreateFailed:
+        return "create failed";
+    case NotWrittenBecause::Exists:
+        return "exists";
+    case NotWrittenBecause::ReadFailed:
+        return "read failed";
+    case NotWrittenBecause::WriteFailed:
+        return "write failed";
+    }
+    return "?";
+}
+
+// Answers as told and writes down what it was told, one line each.
+class Recorder : public ExtractionObserver {
+public:
+    std::vector<ExistingFileAnswer> answers; // one per question, the last one repeated
+    std::function<void(std::uint64_t filesDone)> afterFile;
+    Lines events;
+    std::uint64_t filesNotWritten = 0;
+
+    ExistingFileAnswer fileExists(const ExtractionEvent& event) override {
+        events.push_back("exists " + std::string(event.outputPath));
+        const ExistingFileAnswer answer = answers.at(std::min(asked_++, answers.size() - 1));
+        return answer;
+    }
+    void renamed(const ExtractionEvent& event) override {
+        events.push_back("renamed " + std::string(event.outputPath));
+    }
+    void notWritten(const ExtractionEvent& event, const EntryFailure& failure) override {
+        events.push_back("not written " + std::string(event.outputPath) + ": " +
+                         because(failure.because) +
+                         (failure.reason ? ": " + failure.reason.message() : ""));
+        filesNotWritten +=
+            failure.because == NotWrittenBecause::FolderFailed ? failure.filesBelow : 1;
+    }
+    bool progress(std::uint64_t filesDone, std::uint64_t) override {
+        if (afterFile)
+            afterFile(filesDone);
+        return true;
+    }
+
+private:
+    std::size_t asked_ = 0;
+};
+
+class Extracting {
+public:
+    explicit Extracting(const std::vector<StoredFile>& files) {
+        writeFile(dir / "BUNDLE.000", bundleWithFiles(files));
+        archive.LoadBundle(dir / "BUNDLE.000");
+        plan = planExtraction(archive.tree(), {});
+    }
+    ExtractionSummary run(Recorder& recorder) const {
+        return extract(archive, plan, dir / "DIR", recorder);
+    }
+
+    TempDir dir;
+    Archive archive;
+    ExtractionPlan plan;
+};
+
+class OwnFileInTheWay : public testing::TestWithParam<ExistingFileAnswer> {};
+
+// On a case-insensitive file system "B" finds the file written as "b". A hard
+// link does the same on any file system: once "a" is written, "b" is made a
+// second name of it. The entry "b" must then neither replace "a" (whatever
+// the answer to replacing would be) nor be skipped as if "b" had been there
+// before, but get a name of its own.
+TEST_P(OwnFileInTheWay, GetsTheNextNameAndIsReported) {
+    const Extracting extracting({{"\\a", "A"}, {"\\b", "B"}, {"\\c", "C"}});
+    Recorder recorder;
+    recorder.answers = {GetParam()};
+    recorder.afterFile = [&](std::uint64_t filesDone) {
+        if (filesDone == 1)
+            fs::create_hard_link(extracting.dir / "DIR/a", extracting.dir / "DIR/b");
+    };
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+    EXPECT_EQ(recorder.events, Lines{"renamed b~2"});
+    EXPECT_EQ(listing(extracting.dir / "DIR"), (Lines{"a=A", "b=A", "b~2=B", "c=C"}));
+    EXPECT_EQ(summary.written, 3u);
+    EXPECT_EQ(summary.renamed, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OwnFileInTheWay,
+                         testing::Values(ExistingFileAnswer::Skip, ExistingFileAnswer::ReplaceAll));
+
+TEST(ExistingFiles, AreReplacedSkippedOrEndTheExtractionAsAnswered) {
+    const Extracting extracting({{"\\a", "A"}, {"\\b", "B"}, {"\\c", "C"}, {"\\d", "D"}});
+    fs::create_directory(extracting.dir / "DIR");
+    for (const char* name : {"a", "b", "c"})
+        writeFile(extracting.dir / "DIR" / name, "old");
+    Recorder recorder;
+    recorder.answers = {ExistingFileAnswer::Replace, ExistingFileAnswer::Skip,
+                        ExistingFileAnswer::Cancel};
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+    EXPECT_EQ(recorder.events,
+              (Lines{"exists a", "exists b", "not written b: exists", "exists c"}));
+    EXPECT_EQ(listing(extracting.dir / "DIR"), (Lines{"a=A", "b=old", "c=old"}));
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.written, 1u);
+    EXPECT_EQ(summary.notWritten, 1u);
+}
+
+TEST(OutputFolder, IsNotMadeForAnEmptyPlan) {
+    const Extracting extracting(std::vector<StoredFile>{{"\\a", "A"}});
+    Recorder recorder;
+
+    const ExtractionSummary summary =
+        extract(extracting.archive, {}, extracting.dir / "DIR", recorder);
+
+    EXPECT_FALSE(fs::exists(extracting.dir / "DIR"));
+    EXPECT_EQ(summary.written + summary.notWritten, 0u);
+}
+
+// Each file holds its own path.
+std::vector<StoredFile> manyFiles(int folders, int filesEach) {
+    std::vector<StoredFile> files;
+    for (int f = 0; f < folders; ++f)
+        for (int i = 0; i < filesEach; ++i)
+            files.push_back({"\\d" + std::to_string(f) + "\\f" + std::to_string(i),
+                             "d" + std::to_string(f) + "/f" + std::to_string(i)});
+    return files;
+}
+
+// Keeps swapping, until told to stop, the folders below DIR for links to a
+// folder outside, partial files for links to a file outside, and planting
+// links to that file where files are still to come.
+class Attacker {
+public:
+    Attacker(const fs::path& output, const fs::path& outside, int folders, int filesEach)
+        : output_(output), outside_(outside), folders_(folders), filesEach_(filesEach),
+          thread_([this] { run(); }) {}
+    ~Attacker() { stop(); }
+
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::uint64_t swaps() const { return swaps_; }
+
+private:
+    void run() {
+        std::minstd_rand random(12345);
+        while (!stop_) {
+            const fs::path folder = output_ / ("d" + std::to_string(random() % folders_));
+            const fs::path aside = folder.string() + ".aside";
+            std::error_code ignored;
+            fs::rename(folder, aside, ignored);
+            fs::create_directory_symlink(outside_, folder, ignored);
+            ++swaps_;
+            std::this_thread::yield();
+            if (fs::is_symlink(folder, ignored))
+                fs::remove(folder, ignored);
+            fs::rename(aside, folder, ignored);
+            swapPartialFiles(folder);
+            fs::create_symlink(outside_ / "target",
+                               folder / ("f" + std::to_string(random() % filesEach_)), ignored);
+        }
+    }
+
+    void swapPartialFiles(const fs::path& folder) {
+        std::error_code ignored;
+        for (fs::directory_iterator it(folder, ignored), end; it != end; it.increment(ignored)) {
+            if (!it->path().filename().string().starts_with(".tarnvik-partial-"))
+                continue;
+            const fs::path link = folder / "swap-link";
+            fs::create_symlink(outside_ / "target", link, ignored);
+            fs::rename(link, it->path(), ignored);
+            ++swaps_;
+        }
+    }
+
+    fs::path output_;
+    fs::path outside_;
+    int folders_;
+    int filesEach_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> swaps_{0};
+    std::thread thread_;
+};
+
+// A folder stays the one made however it is moved or swapped for a link
+// meanwhile: it was opened once, and files are made through that. A partial
+// file swapped for a link is replaced, not written through.
+TEST(ExtractionRace, LinksSwappedInNeverLeadOutsideAndEveryEntryIsAccountedFor) {
+    constexpr int Folders = 40;
+    constexpr int FilesEach = 75;
+    const std::vector<StoredFile> files = manyFiles(Folders, FilesEach);
+    const Extracting extracting(files);
+    const fs::path outside = extracting.dir / "outside";
+    fs::create_directories(outside);
+    writeFile(outside / "target", "keep");
+    fs::create_directory(extracting.dir / "DIR");
+    std::uint64_t swaps = 0;
+
+    for (const ExistingFileAnswer answer :
+         {ExistingFileAnswer::Skip, ExistingFileAnswer::ReplaceAll}) {
+        Recorder recorder;
+        recorder.answers = {answer};
+        Attacker attacker(extracting.dir / "DIR", outside, Folders, FilesEach);
+        const ExtractionSummary summary = extracting.run(recorder);
+        attacker.stop();
+        swaps += attacker.swaps();
+
+        EXPECT_EQ(summary.written + summary.notWritten, extracting.plan.files);
+        EXPECT_EQ(recorder.filesNotWritten, summary.notWritten);
+    }
+
+    EXPECT_EQ(listing(outside), Lines{"target=keep"});
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(extracting.dir.path()), fs::directory_iterator()), 3);
+    // Below DIR are entries, each in its folder (or in that folder where the
+    // attacker moved it aside), and the links the attacker left.
+    for (std::string line : listing(extracting.dir / "DIR")) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        if (const auto aside = line.find(".aside/"); aside < equals)
+            line.erase(aside, 6);
+        EXPECT_EQ(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    }
+    RecordProperty("swaps", std::to_string(swaps));
+    std::cout << "[ swaps    ] " << swaps << " over two runs of " << extracting.plan.files
+              << " entries\n";
+}
+
+} // namespace
