@@ -134,7 +134,8 @@ private:
                     std::error_code& reason) {
         for (;;) {
             FileIdentity identity;
-            reason = platform::identifyAt(folder(), name, identity);
+            bool special = false;
+            reason = platform::identifyAt(folder(), name, identity, special);
             if (reason == std::errc::no_such_file_or_directory) {
                 reason = {};
                 return Decision::WriteNew;
@@ -145,6 +146,11 @@ private:
                 name = nameWithSuffix(step.outputName, suffix++);
                 setLastName(step, name);
                 continue;
+            }
+            // A rename would put a file where a device (say /dev/full) was.
+            if (special) {
+                reason = ExtractionErrc::NotARegularFile;
+                return Decision::Fail;
             }
             if (!replaceAll_) {
                 switch (observer_.fileExists(event(step))) {

@@ -75,8 +75,10 @@ Handle openOutputFolder(const std::filesystem::path& path, std::error_code& erro
 // EEXIST. `made` tells whether it was made now.
 Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
                      std::error_code& error);
-// What `name` in `folder` is, not following a link. ENOENT when nothing is.
-std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity);
+// What `name` in `folder` is, not following a link. ENOENT when nothing is;
+// `special` tells a device, pipe or socket, which a file never replaces.
+std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
+                           bool& special);
 
 // A file being written in a folder before it has its name: unnamed where the
 // file system allows it, else under a hidden partial name that a signal

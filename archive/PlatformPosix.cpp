@@ -203,10 +203,12 @@ Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
     return folder;
 }
 
-std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity) {
+std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
+                           bool& special) {
     struct stat status {};
     if (::fstatat(folder.native(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
+    special = !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
     identity = {static_cast<std::uint64_t>(status.st_dev),
                 static_cast<std::uint64_t>(status.st_ino)};
     return {};

@@ -56,10 +56,13 @@ public:
                                                   const OpenDialogSettings& settings) = 0;
     // The full path the user confirmed, after asking before replacing it.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) = 0;
+    // The folder an extraction writes into.
+    virtual std::optional<QString> chooseFolder(QWidget* parent) = 0;
     // Asked before an extraction replaces a file the user did not name.
     virtual ReplaceAnswer askReplace(QWidget* parent, const QString& path) = 0;
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showWarning(QWidget* parent, const QString& text) = 0;
+    virtual void showInformation(QWidget* parent, const QString& text) = 0;
     virtual std::unique_ptr<ExtractionProgress> beginProgress(QWidget* parent, int files,
                                                               quint64 bytes) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QMimeData>
 #include <algorithm>
 #include <numeric>
 
@@ -173,8 +174,29 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (kind(index.row()) == ekFile)
-        flags |= Qt::ItemIsSelectable;
+        flags |= Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     return flags;
+}
+
+QStringList EntryListModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* EntryListModel::mimeData(const QModelIndexList& indexes) const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : indexes)
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<NodeId> nodes;
+    for (const int row : rows)
+        nodes.push_back(node(row));
+    const QList<QUrl> urls = dragFiles_ && !nodes.empty() ? dragFiles_(nodes) : QList<QUrl>();
+    if (urls.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace tarnvik::ui

@@ -3,7 +3,10 @@
 #include "archive/EntryTree.h"
 
 #include <QAbstractTableModel>
+#include <QList>
+#include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarnvik::ui {
@@ -32,6 +35,11 @@ public:
     // the tree's content is replaced.
     explicit EntryListModel(const EntryTree& tree, QObject* parent = nullptr);
 
+    // Writes the dragged nodes out as files and returns where they are; no
+    // addresses cancel the drag.
+    using DragFiles = std::function<QList<QUrl>(const std::vector<NodeId>& nodes)>;
+    void setDragFiles(DragFiles dragFiles) { dragFiles_ = std::move(dragFiles); }
+
     void showChildren(NodeId parent);
     void clear();
     void sortRows(EntrySortOrder order);
@@ -47,6 +55,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    // The rows' files as text/uri-list, in list order.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
 private:
     std::vector<std::uint32_t> sortedPermutation(EntrySortOrder order) const;
@@ -54,6 +66,7 @@ private:
 
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
+    DragFiles dragFiles_;
 };
 
 } // namespace tarnvik::ui

@@ -166,6 +166,15 @@ std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
     return dialog.selectedFiles().front();
 }
 
+// The folder may be a new one: Qt's dialog offers to make it.
+std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Extract to folder"), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path) {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
@@ -192,6 +201,10 @@ void QtDialogProvider::showError(QWidget* parent, const QString& text) {
 
 void QtDialogProvider::showWarning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text);
+}
+
+void QtDialogProvider::showInformation(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
 std::unique_ptr<ExtractionProgress> QtDialogProvider::beginProgress(QWidget* parent, int files,

@@ -29,9 +29,11 @@ public:
     std::optional<OpenChoice> openArchive(QWidget* parent,
                                           const OpenDialogSettings& settings) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) override;
+    std::optional<QString> chooseFolder(QWidget* parent) override;
     ReplaceAnswer askReplace(QWidget* parent, const QString& path) override;
     void showError(QWidget* parent, const QString& text) override;
     void showWarning(QWidget* parent, const QString& text) override;
+    void showInformation(QWidget* parent, const QString& text) override;
     std::unique_ptr<ExtractionProgress> beginProgress(QWidget* parent, int files,
                                                       quint64 bytes) override;
 

@@ -4,10 +4,10 @@
 #include "EntryText.h"
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
+#include "ExtractionReport.h"
 #include "FileRowSelectionModel.h"
 #include "InstallFolder.h"
-#include "OutputName.h"
-#include "archive/ArchiveError.h"
+#include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
 
 #include <QActionGroup>
@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -28,11 +29,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <numeric>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initResources() {
@@ -65,19 +66,47 @@ constexpr char ScrambledHomePage[] =
 
 enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 
-// Writes one row's file. A file that a read or write error cut short is
-// removed, as it would look like a whole one; a device or a link the user
-// chose as the file is left as it is.
-void extractWhole(const Archive& archive, const TEntryLocation& location, const QString& path) {
-    try {
-        archive.ExtractEntry(location, QFile::encodeName(path).toStdString());
-    } catch (const ArchiveError& error) {
-        const QFileInfo output(path);
-        if (error.kind() != ArchiveError::Kind::Create && output.isFile() && !output.isSymLink())
-            QFile::remove(path);
-        throw;
-    }
+// Drags of more bytes than this show their progress: writing them out takes
+// long enough to be noticed before the drag starts.
+constexpr quint64 DragProgressBytes = 4 * 1024 * 1024;
+
+std::filesystem::path localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
+
+// Save As writes into a folder the save dialog showed to exist; one that is
+// gone since is an error, not a folder to make.
+std::error_code folderError(const QString& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(localPath(folder), error);
+    if (!std::filesystem::exists(status))
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!std::filesystem::is_directory(status))
+        return std::make_error_code(std::errc::not_a_directory);
+    return error;
+}
+
+// Sibling nodes, each with everything below it, side by side: each keeps the
+// name it has among its siblings, so no two meet.
+ExtractionPlan planSiblings(const EntryTree& tree, const std::vector<NodeId>& nodes) {
+    ExtractionPlan plan;
+    for (const NodeId node : nodes) {
+        ExtractionPlan one = planSubtree(tree, node);
+        std::move(one.steps.begin(), one.steps.end(), std::back_inserter(plan.steps));
+        plan.files += one.files;
+        plan.bytes += one.bytes;
+    }
+    return plan;
+}
+
+// Progress that is never shown, for drags too small to wait for.
+class NoProgress : public ExtractionProgress {
+public:
+    void advance(FileCount, FileCount) override {}
+    bool canceled() const override { return false; }
+    void pause() override {}
+    void resume() override {}
+};
 
 } // namespace
 
@@ -147,6 +176,14 @@ void TFormMain::createControls() {
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setMinimumWidth(1);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex node = TreeView->indexAt(at);
+        if (!node.isValid())
+            return;
+        const std::unique_ptr<QMenu> menu(treeNodeMenu(node));
+        menu->exec(TreeView->viewport()->mapToGlobal(at));
+    });
     connect(TreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!selected.indexes().isEmpty())
@@ -263,7 +300,12 @@ void TFormMain::connectListViews() {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(true);
+        view->setDragDropMode(QAbstractItemView::DragOnly);
+        view->setDefaultDropAction(Qt::CopyAction);
     }
+    listModel_->setDragFiles(
+        [this](const std::vector<NodeId>& nodes) { return writeDraggedFiles(nodes); });
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this,
             &TFormMain::ListViewChange);
     connect(listSelection_, &QItemSelectionModel::currentChanged, this,
@@ -293,6 +335,9 @@ void TFormMain::createMenu() {
         addMenuItem(file, "miSaveAs1", QStringLiteral("Save &As..."), 0, Qt::CTRL | Qt::Key_S);
     miSaveAs1->setEnabled(false);
     connect(miSaveAs1, &QAction::triggered, this, &TFormMain::miSaveAs1Click);
+    miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
+    miExtract1->setEnabled(false);
+    connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit"), 0, Qt::CTRL | Qt::Key_Q),
             &QAction::triggered, this, &TFormMain::miExit1Click);
@@ -437,6 +482,12 @@ void TFormMain::FormClose() {
     treeModel_->beginReplace();
     archive_.close();
     treeModel_->endReplace();
+    setArchiveActionsEnabled();
+    dragFolder_.reset();
+}
+
+void TFormMain::setArchiveActionsEnabled() {
+    miExtract1->setEnabled(archive_.isOpen());
 }
 
 // Without a web browser set up nothing opens the address; the user is told
@@ -504,9 +555,11 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
         const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
                                                    : archive_.LoadDataFile(fileName, this);
         treeModel_->endReplace();
+        setArchiveActionsEnabled();
         return result;
     } catch (...) {
         treeModel_->endReplace();
+        setArchiveActionsEnabled();
         throw;
     }
 }
@@ -621,53 +674,117 @@ void TFormMain::miSaveAs1Click() {
 }
 
 // Writes the first row to the path the user confirmed and every further row
-// beside it under its own caption.
+// beside it under its safe name. The save dialog has asked about replacing
+// the first file; the engine asks about the others. The first failure ends
+// the command, and the user learns how many files it wrote.
 void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath) {
-    const QString folder = QFileInfo(firstPath).absolutePath();
-    const quint64 totalBytes =
-        std::accumulate(rows.begin(), rows.end(), quint64{0}, [&](quint64 sum, int row) {
-            return sum + listModel_->location(row)->Size;
-        });
-    const auto progress = dialogs_.beginProgress(this, static_cast<int>(rows.size()), totalBytes);
-    bool replaceAll = false;
-    FileCount passed;
-    FileCount saved;
-    for (std::size_t i = 0; i < rows.size() && !progress->canceled(); ++i) {
-        const TEntryLocation& location = *listModel_->location(rows[i]);
-        const QString caption = listModel_->caption(rows[i]);
-        const QString path = i == 0 ? firstPath : folder + QLatin1Char('/') + caption;
-        const ReplaceAnswer answer =
-            i == 0 ? ReplaceAnswer::Replace : confirmBeside(caption, path, replaceAll, *progress);
-        if (answer == ReplaceAnswer::Cancel)
-            return;
-        if (answer != ReplaceAnswer::Skip) {
-            // A link is replaced, never written through to a file elsewhere.
-            if (i > 0 && QFileInfo(path).isSymLink())
-                QFile::remove(path);
-            extractWhole(archive_, location, path);
-            saved.files += 1;
-            saved.bytes += location.Size;
-        }
-        passed.files += 1;
-        passed.bytes += location.Size;
-        progress->advance(passed, saved);
+    const QFileInfo first(firstPath);
+    const QString folder = first.absolutePath();
+    std::vector<NodeId> nodes;
+    for (const int row : rows)
+        nodes.push_back(listModel_->node(row));
+    const std::string firstName = QFile::encodeName(first.fileName()).toStdString();
+    const ExtractionPlan plan = planFiles(archive_.tree(), nodes, firstName);
+    const auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
+    ExtractionReport report(dialogs_, this, *progress, archive_.tree(), folder,
+                            ExtractionReport::OnFailure::Stop);
+    report.confirmReplacing(firstName);
+    ExtractionSummary summary;
+    summary.outputFolderError = folderError(folder);
+    if (!summary.outputFolderError)
+        summary = extract(archive_, plan, localPath(folder), report);
+    if (summary.outputFolderError) {
+        dialogs_.showError(this, saveAsFailureText({firstPath, NotWrittenBecause::CreateFailed,
+                                                    summary.outputFolderError},
+                                                   0, rows.size()));
+    } else if (!report.problems().empty()) {
+        dialogs_.showError(
+            this, saveAsFailureText(report.problems().front(), summary.written, rows.size()));
+    } else if (!report.renames().isEmpty()) {
+        dialogs_.showInformation(this, extractionSummaryText(folder, summary, report));
     }
 }
 
-// Whether a further row may be written to `path`, the caption in the first
-// file's folder. A caption that is no single file name there fails; a file
-// that exists is replaced only when the user says so.
-ReplaceAnswer TFormMain::confirmBeside(const QString& caption, const QString& path,
-                                       bool& replaceAll, ExtractionProgress& progress) {
-    if (!isSingleFileName(caption))
-        throw ArchiveError::cannotCreate(QFile::encodeName(path).toStdString());
-    if (replaceAll || !fileExists(path))
-        return ReplaceAnswer::Replace;
-    progress.pause();
-    const ReplaceAnswer answer = dialogs_.askReplace(this, path);
-    progress.resume();
-    replaceAll = answer == ReplaceAnswer::ReplaceAll;
-    return answer;
+// The node selected in the tree, the whole archive when none is.
+void TFormMain::miExtract1Click() {
+    const QModelIndex current = TreeView->currentIndex();
+    extractNode(treeModel_->node(current.isValid() ? current : treeModel_->rootIndex()));
+}
+
+// A folder with everything below it, the root standing for the whole archive,
+// into a folder the user picks; one summary at the end tells what happened.
+void TFormMain::extractNode(NodeId node) {
+    reportErrors([this, node] {
+        WaitCursorScope busy(*this);
+        if (!archive_.isOpen())
+            return;
+        const std::optional<QString> folder = dialogs_.chooseFolder(this);
+        if (!folder)
+            return;
+        const ExtractionPlan plan = planSubtree(archive_.tree(), node);
+        auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
+        ExtractionReport report(dialogs_, this, *progress, archive_.tree(), *folder,
+                                ExtractionReport::OnFailure::GoOn);
+        const ExtractionSummary summary = extract(archive_, plan, localPath(*folder), report);
+        if (summary.outputFolderError)
+            report.outputFolderFailed(summary.outputFolderError, plan.files);
+        progress.reset();
+        const QString text = extractionSummaryText(*folder, summary, report);
+        if (report.failed() > 0)
+            dialogs_.showWarning(this, text);
+        else
+            dialogs_.showInformation(this, text);
+    });
+}
+
+QMenu* TFormMain::treeNodeMenu(const QModelIndex& node) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TreeNodeMenu"));
+    QAction* extract = menu->addAction(QStringLiteral("&Extract..."));
+    extract->setObjectName(QStringLiteral("miTreeExtract1"));
+    const NodeId id = treeModel_->node(node);
+    connect(extract, &QAction::triggered, this, [this, id] { extractNode(id); });
+    return menu;
+}
+
+QString TFormMain::dragFolder() const {
+    return dragFolder_ ? dragFolder_->path() : QString();
+}
+
+// Each drag gets a folder of its own below the window's temporary folder, so
+// that it never meets the files of an earlier drag. Folders arrive with
+// everything below them. Anything short of all of them cancels the drag.
+QList<QUrl> TFormMain::writeDraggedFiles(const std::vector<NodeId>& nodes) {
+    QList<QUrl> urls;
+    reportErrors([&] {
+        if (!dragFolder_)
+            dragFolder_ = std::make_unique<QTemporaryDir>();
+        if (!dragFolder_->isValid()) {
+            dialogs_.showError(this, QStringLiteral("Cannot create file %1.\n%2")
+                                         .arg(dragFolder_->path(), dragFolder_->errorString()));
+            return;
+        }
+        const QString folder = dragFolder_->filePath(QString::number(++drags_));
+        const ExtractionPlan plan = planSiblings(archive_.tree(), nodes);
+        NoProgress quiet;
+        const std::unique_ptr<ExtractionProgress> shown =
+            plan.bytes > DragProgressBytes
+                ? dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes)
+                : nullptr;
+        ExtractionReport report(dialogs_, this, shown ? *shown : quiet, archive_.tree(), folder,
+                                ExtractionReport::OnFailure::Stop);
+        const ExtractionSummary summary = extract(archive_, plan, localPath(folder), report);
+        if (summary.outputFolderError)
+            report.outputFolderFailed(summary.outputFolderError, plan.files);
+        if (!report.problems().empty())
+            dialogs_.showError(this, problemText(report.problems().front()));
+        if (summary.cancelled || summary.outputFolderError || !report.problems().empty())
+            return;
+        for (const ExtractionStep& step : plan.steps)
+            if (step.depth == 1)
+                urls.push_back(QUrl::fromLocalFile(report.fullPath(step.outputName)));
+    });
+    return urls;
 }
 
 } // namespace tarnvik::ui

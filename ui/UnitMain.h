@@ -6,7 +6,9 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QUrl>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QTreeView;
 
 namespace tarnvik::ui {
@@ -61,10 +64,15 @@ public:
     const Archive& archive() const { return archive_; }
     bool logoScreenShown() const;
     int busyDepth() const { return busyDepth_; }
+    // The context menu of a tree node; the caller shows and deletes it.
+    QMenu* treeNodeMenu(const QModelIndex& node);
+    // Where dragged rows are written; empty until the first drag.
+    QString dragFolder() const;
 
 public slots:
     void miOpen1Click();
     void miSaveAs1Click();
+    void miExtract1Click();
     void miExit1Click();
     void miHomePage1Click();
     void miAbout1Click();
@@ -108,8 +116,9 @@ private:
     void ListViewChange();
     std::vector<int> selectedListRows() const;
     void saveRows(const std::vector<int>& rows, const QString& firstPath);
-    ReplaceAnswer confirmBeside(const QString& caption, const QString& path, bool& replaceAll,
-                                ExtractionProgress& progress);
+    void extractNode(NodeId node);
+    QList<QUrl> writeDraggedFiles(const std::vector<NodeId>& nodes);
+    void setArchiveActionsEnabled();
 
     template <class Handler> void reportErrors(Handler&& handler);
 
@@ -132,12 +141,17 @@ private:
     QPixmap ImgLogo;
 
     QAction* miSaveAs1 = nullptr;
+    QAction* miExtract1 = nullptr;
     QAction* miPreview1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
     QString HomePageAddress;
     int busyDepth_ = 0;
+    // Dragged files stay until the window closes: a drop target may copy
+    // them long after the drag has ended.
+    std::unique_ptr<QTemporaryDir> dragFolder_;
+    int drags_ = 0;
 };
 
 } // namespace tarnvik::ui

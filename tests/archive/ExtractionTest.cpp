@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace tarnvik;
@@ -144,6 +145,23 @@ TEST(ExistingFiles, AreReplacedSkippedOrEndTheExtractionAsAnswered) {
     EXPECT_EQ(listing(extracting.dir / "DIR"), (Lines{"a=A", "b=old", "c=old"}));
     EXPECT_TRUE(summary.cancelled);
     EXPECT_EQ(summary.written, 1u);
+    EXPECT_EQ(summary.notWritten, 1u);
+}
+
+// Replacing is renaming a new file over the name: over a device or a pipe
+// that would take the device away from everyone else, whatever the answer.
+TEST(ExistingFiles, ADevicePipeOrSocketIsNeverReplaced) {
+    const Extracting extracting({{"\\a", "A"}, {"\\b", "B"}});
+    fs::create_directory(extracting.dir / "DIR");
+    ASSERT_EQ(::mkfifo((extracting.dir / "DIR/a").c_str(), 0666), 0);
+    Recorder recorder;
+    recorder.answers = {ExistingFileAnswer::ReplaceAll};
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+    EXPECT_EQ(recorder.events, Lines{"not written a: create failed: Not a regular file"});
+    EXPECT_TRUE(fs::is_fifo(extracting.dir / "DIR/a"));
+    EXPECT_EQ(readFile(extracting.dir / "DIR/b"), "B");
     EXPECT_EQ(summary.notWritten, 1u);
 }
 

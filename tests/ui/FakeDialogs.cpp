@@ -45,6 +45,11 @@ std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& propos
     return saveAnswer;
 }
 
+std::optional<QString> FakeDialogs::chooseFolder(QWidget*) {
+    ++folderQuestions;
+    return folderAnswer;
+}
+
 ReplaceAnswer FakeDialogs::askReplace(QWidget*, const QString& path) {
     replaceQuestions.push_back(path);
     if (!progressPaused)

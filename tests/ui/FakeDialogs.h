@@ -21,9 +21,11 @@ public:
 
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings& settings) override;
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override;
+    std::optional<QString> chooseFolder(QWidget*) override;
     ReplaceAnswer askReplace(QWidget*, const QString& path) override;
     void showError(QWidget*, const QString& text) override { errors.push_back(text); }
     void showWarning(QWidget*, const QString& text) override { warnings.push_back(text); }
+    void showInformation(QWidget*, const QString& text) override { informations.push_back(text); }
     std::unique_ptr<ExtractionProgress> beginProgress(QWidget*, int files, quint64 bytes) override;
 
     std::deque<std::optional<OpenAnswer>> openAnswers;
@@ -31,10 +33,14 @@ public:
     // Empty: the save dialog is cancelled.
     std::optional<QString> saveAnswer;
     QStringList proposedNames;
+    // Empty: the folder dialog is cancelled.
+    std::optional<QString> folderAnswer;
+    int folderQuestions = 0;
     std::deque<ReplaceAnswer> replaceAnswers;
     QStringList replaceQuestions;
     QStringList errors;
     QStringList warnings;
+    QStringList informations;
     // The user presses Cancel in the progress once this many files are done.
     int cancelAfterFiles = -1;
     // What each step of the progress counted: the rows dealt with, and the

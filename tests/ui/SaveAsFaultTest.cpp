@@ -1,5 +1,6 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
+#include "ExtractionReport.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -70,27 +71,42 @@ class SaveAsFaultTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // In `error`, %1 stands for the confirmed path and %2 for the output
+    // folder. No error: every file is written.
     void saveFails_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("error");
         QTest::addColumn<Files>("out");
         QTest::addColumn<int>("filesWritten");
+        const QString none = "0 of 3 files written.";
         QTest::newRow("folder not writable")
-            << int(FolderNotWritable) << "Cannot create file %1." << Files{} << 0;
-        QTest::newRow("folder gone") << int(FolderGone) << "Cannot create file %1." << Files{} << 0;
+            << int(FolderNotWritable) << "Cannot create file %1.\nPermission denied: %1.\n" + none
+            << Files{} << 0;
+        QTest::newRow("folder gone")
+            << int(FolderGone) << "Cannot create file %1.\nNo such file or directory: %1.\n" + none
+            << Files{} << 0;
         QTest::newRow("folder is a file")
-            << int(FolderIsAFile) << "Cannot create file %1." << Files{{"file", "plain"}} << 0;
-        QTest::newRow("disk full") << int(DeviceFull) << "Stream write error." << Files{} << 0;
-        QTest::newRow("link to a full disk") << int(LinkToDeviceFull) << "Stream write error."
-                                             << Files{{"full", "-> /dev/full"}} << 0;
+            << int(FolderIsAFile) << "Cannot create file %1.\nNot a directory: %1.\n" + none
+            << Files{{"file", "plain"}} << 0;
+        // Replacing it would take the device away from every other program.
+        QTest::newRow("a device") << int(DeviceFull)
+                                  << "Cannot create file %1.\nNot a regular file: %1.\n" + none
+                                  << Files{} << 0;
+        // The link is replaced, never written through.
+        QTest::newRow("link to a device")
+            << int(LinkToDeviceFull) << ""
+            << Files{{"full", "AAAA"}, {"b.bin", BigB}, {"c.bin", "CC"}} << 3;
         // b.bin now runs past the end, after one whole chunk.
         QTest::newRow("archive cut short after opening")
-            << int(ArchiveCutShort) << "Stream read error." << Files{{"first.dat", "AAAA"}} << 1;
+            << int(ArchiveCutShort)
+            << "Stream read error.\nThe entry runs past the end of the archive: %2/b.bin.\n"
+               "1 of 3 files written."
+            << Files{{"first.dat", "AAAA"}} << 1;
     }
 
-    // The error names the file that could not be made, a file a failure cut
-    // short is not left looking whole, the rows after it are not written,
-    // and nothing lands outside the output folder.
+    // The error names the file that could not be made and why, no file is
+    // left cut short, the rows after it are not written, and nothing lands
+    // outside the output folder.
     void saveFails() {
         QFETCH(int, fault);
         QFETCH(QString, error);
@@ -139,16 +155,52 @@ private slots:
         }
         fs::permissions(outer / "out", OpenToAll);
 
-        QCOMPARE(window.dialogs.errors,
-                 QStringList{error.contains(QLatin1String("%1"))
-                                 ? error.arg(QString::fromStdString(target.string()))
-                                 : error});
+        const QStringList errors =
+            error.isEmpty()
+                ? QStringList()
+                : QStringList{QString(error)
+                                  .replace("%1", QString::fromStdString(target.string()))
+                                  .replace("%2", QString::fromStdString((outer / "out").string()))};
+        QCOMPARE(window.dialogs.errors, errors);
         QCOMPARE(entriesIn(outer / "out"), out);
         QCOMPARE(entriesIn(outer.path()), (Files{{"out", "<folder>"}}));
         QCOMPARE(entriesIn(archiveDir.path()).size(), std::size_t{1});
-        QCOMPARE(window.dialogs.savedSteps.size(), std::size_t(filesWritten));
+        QCOMPARE(window.dialogs.savedSteps.empty() ? 0 : window.dialogs.savedSteps.back().files,
+                 filesWritten);
         QVERIFY(fs::is_character_file("/dev/full"));
         QCOMPARE(window.form.busyDepth(), 0);
+    }
+
+    // What no test can bring about on demand, such as a full disk, reads
+    // the same way: the fixed text, then the system's reason and the file.
+    void messageTexts_data() {
+        QTest::addColumn<int>("because");
+        QTest::addColumn<int>("errc");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("disk full")
+            << int(NotWrittenBecause::WriteFailed) << int(std::errc::no_space_on_device)
+            << "Stream write error.\nNo space left on device: /o/f.";
+        QTest::newRow("read fails")
+            << int(NotWrittenBecause::ReadFailed) << int(std::errc::io_error)
+            << "Stream read error.\nInput/output error: /o/f.";
+        QTest::newRow("read short") << int(NotWrittenBecause::ReadFailed) << 0
+                                    << "Stream read error.\nThe entry runs past the end of the "
+                                       "archive: /o/f.";
+        QTest::newRow("folder failed")
+            << int(NotWrittenBecause::FolderFailed) << int(std::errc::read_only_file_system)
+            << "Cannot create file /o/f.\nRead-only file system: /o/f.";
+    }
+
+    void messageTexts() {
+        QFETCH(int, because);
+        QFETCH(int, errc);
+        QFETCH(QString, text);
+        const std::error_code reason =
+            errc ? std::make_error_code(std::errc(errc)) : std::error_code();
+        const EntryProblem problem{"/o/f", NotWrittenBecause(because), reason};
+        QCOMPARE(problemText(problem), text);
+        QCOMPARE(saveAsFailureText(problem, 1, 1), text);
+        QCOMPARE(saveAsFailureText(problem, 1, 2), text + "\n1 of 2 files written.");
     }
 
     void openFails_data() {

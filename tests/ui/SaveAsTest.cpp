@@ -95,25 +95,39 @@ private slots:
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
-    void unsafeCaptionFails_data() {
+    // Later rows get the names the command-line tool gives them; the user
+    // is told which ones.
+    void unsafeCaptionGetsASafeName_data() {
         QTest::addColumn<QString>("caption");
-        QTest::newRow("parent folder") << "..";
-        QTest::newRow("this folder") << ".";
-        QTest::newRow("empty") << "";
-        QTest::newRow("slash") << "x/y";
-        QTest::newRow("climbing slash") << "../up";
-        QTest::newRow("backslash") << "..\\up";
+        QTest::addColumn<QString>("safeName");
+        QTest::newRow("parent folder") << ".."
+                                       << "%2E%2E";
+        QTest::newRow("this folder") << "."
+                                     << "%2E";
+        QTest::newRow("empty") << ""
+                               << "%EMPTY";
+        QTest::newRow("slash") << "x/y"
+                               << "x%2Fy";
+        QTest::newRow("climbing slash") << "../up"
+                                        << "..%2Fup";
+        QTest::newRow("backslash") << "..\\up"
+                                   << "..%5Cup";
     }
 
-    void unsafeCaptionFails() {
+    void unsafeCaptionGetsASafeName() {
         QFETCH(QString, caption);
+        QFETCH(QString, safeName);
         SaveWindow window({{"a.bin", "AAAA"}, {caption.toStdString(), "evil"}, {"c.bin", "CC"}});
         window.saveAs({0, 1, 2}, "first.dat");
-        QCOMPARE(window.dialogs.errors,
-                 QStringList{
-                     QStringLiteral("Cannot create file %1.").arg(window.outPath("") + caption)});
-        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(entriesIn(window.out),
+                 (Files{{"first.dat", "AAAA"}, {safeName.toStdString(), "evil"}, {"c.bin", "CC"}}));
         QCOMPARE(entriesIn(window.outer.path()), (Files{{"out", "<folder>"}}));
+        QCOMPARE(window.dialogs.informations.size(), 1);
+        QVERIFY2(
+            window.dialogs.informations.front().contains(
+                QStringLiteral("%1 as %2").arg(caption, window.outPath(safeName.toStdString()))),
+            qPrintable(window.dialogs.informations.front()));
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
@@ -181,16 +195,31 @@ private slots:
                  (Files{{"out", "<folder>"}, {"elsewhere", "keep me"}}));
     }
 
-    void sameCaptionTwiceAsks() {
+    // Neither row is lost: the second gets a name of its own, as the
+    // command-line tool would give it.
+    void sameCaptionTwiceKeepsBoth() {
         SaveWindow window({{"x.bin", "first"}, {"x.bin", "second"}});
-        window.dialogs.replaceAnswers = {ReplaceAnswer::Replace};
         window.saveAs({0, 1}, "x.bin");
-        QCOMPARE(window.dialogs.replaceQuestions, QStringList{window.outPath("x.bin")});
-        QCOMPARE(entriesIn(window.out), (Files{{"x.bin", "second"}}));
+        QCOMPARE(window.dialogs.replaceQuestions, QStringList());
+        QCOMPARE(entriesIn(window.out), (Files{{"x.bin", "first"}, {"x~2.bin", "second"}}));
+        QCOMPARE(window.dialogs.informations.size(), 1);
     }
 
-    void errorInTheMiddleKeepsEarlierFiles() {
+    // The save dialog asked about the first file already.
+    void confirmedFileIsReplacedWithoutAskingAgain() {
         SaveWindow window(ThreeFiles);
+        writeFile(window.out / "first.dat", "old");
+        window.saveAs({0}, "first.dat");
+        QCOMPARE(window.dialogs.replaceQuestions, QStringList());
+        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}}));
+    }
+
+    // A file that was there before is kept whole when the entry meant to
+    // replace it fails; the message names it and counts what was written.
+    void errorInTheMiddleKeepsEarlierFilesAndTheOneInTheWay() {
+        SaveWindow window(ThreeFiles);
+        writeFile(window.out / "bad", "keep me");
+        window.dialogs.replaceAnswers = {ReplaceAnswer::Replace};
         // Stored bytes that run past the end of the archive.
         const auto broken = archiveFile(
             window.archiveDir.path(), "BROKEN.DAT",
@@ -198,9 +227,12 @@ private slots:
         window.open(broken, 2);
         window.selectNode();
         window.saveAs({0, 1, 2}, "first.dat");
-        QCOMPARE(window.dialogs.errors, QStringList{"Stream read error."});
-        QCOMPARE(readFile(window.out / "first.dat"), std::string("abc"));
-        QVERIFY(!fs::exists(window.out / "c.bin"));
+        QCOMPARE(
+            window.dialogs.errors,
+            QStringList{QStringLiteral("Stream read error.\nThe entry runs past the end of the "
+                                       "archive: %1.\n1 of 3 files written.")
+                            .arg(window.outPath("bad"))});
+        QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "abc"}, {"bad", "keep me"}}));
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
     }

@@ -1,0 +1,152 @@
+#include "ExtractionReport.h"
+
+#include "EntryText.h"
+
+#include <QFile>
+
+namespace tarnvik::ui {
+
+namespace {
+
+// Lines of renamed and failed entries in the summary, so that the box still
+// fits on the screen after an extraction where thousands failed alike.
+constexpr qsizetype MaxDetailLines = 20;
+
+ExistingFileAnswer existingFileAnswer(ReplaceAnswer answer) {
+    switch (answer) {
+    case ReplaceAnswer::Replace:
+        return ExistingFileAnswer::Replace;
+    case ReplaceAnswer::ReplaceAll:
+        return ExistingFileAnswer::ReplaceAll;
+    case ReplaceAnswer::Skip:
+        return ExistingFileAnswer::Skip;
+    case ReplaceAnswer::Cancel:
+        break;
+    }
+    return ExistingFileAnswer::Cancel;
+}
+
+QString fixedText(const EntryProblem& problem) {
+    switch (problem.because) {
+    case NotWrittenBecause::ReadFailed:
+        return QStringLiteral("Stream read error");
+    case NotWrittenBecause::WriteFailed:
+        return QStringLiteral("Stream write error");
+    case NotWrittenBecause::Exists:
+    case NotWrittenBecause::FolderFailed:
+    case NotWrittenBecause::CreateFailed:
+        break;
+    }
+    return QStringLiteral("Cannot create file %1").arg(problem.path);
+}
+
+// The system's reason; a read with none ran past the end of the archive.
+QString reasonText(const EntryProblem& problem) {
+    if (problem.reason)
+        return QString::fromLocal8Bit(problem.reason.message());
+    if (problem.because == NotWrittenBecause::ReadFailed)
+        return QStringLiteral("The entry runs past the end of the archive");
+    return QStringLiteral("Unknown reason");
+}
+
+QString filesText(std::uint64_t count) {
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
+void addCapped(QStringList& lines, const QString& heading, const QStringList& details) {
+    if (details.isEmpty())
+        return;
+    lines << QString() << heading;
+    const qsizetype shown = std::min(details.size(), MaxDetailLines);
+    lines << details.first(shown);
+    if (shown < details.size())
+        lines << QStringLiteral("... and %1 more").arg(details.size() - shown);
+}
+
+} // namespace
+
+ExtractionReport::ExtractionReport(DialogProvider& dialogs, QWidget* parent,
+                                   ExtractionProgress& progress, const EntryTree& tree,
+                                   const QString& outputFolder, OnFailure onFailure)
+    : dialogs_(dialogs), parent_(parent), progress_(progress), tree_(tree),
+      outputFolder_(outputFolder), onFailure_(onFailure) {}
+
+QString ExtractionReport::fullPath(std::string_view outputPath) const {
+    return outputFolder_ + QLatin1Char('/') +
+           QFile::decodeName(QByteArray(outputPath.data(), qsizetype(outputPath.size())));
+}
+
+ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {
+    if (confirmed_ == event.outputPath)
+        return ExistingFileAnswer::Replace;
+    progress_.pause();
+    const ReplaceAnswer answer = dialogs_.askReplace(parent_, fullPath(event.outputPath));
+    progress_.resume();
+    return existingFileAnswer(answer);
+}
+
+void ExtractionReport::renamed(const ExtractionEvent& event) {
+    renames_ << QStringLiteral("%1 as %2")
+                    .arg(displayName(tree_.text(event.step.node)), fullPath(event.outputPath));
+}
+
+void ExtractionReport::notWritten(const ExtractionEvent& event, const EntryFailure& failure) {
+    lastNotWritten_ = true;
+    if (failure.because == NotWrittenBecause::Exists) {
+        ++skipped_;
+        return;
+    }
+    failed_ += failure.because == NotWrittenBecause::FolderFailed ? failure.filesBelow : 1;
+    problems_.push_back({fullPath(event.outputPath), failure.because, failure.reason});
+    stop_ = onFailure_ == OnFailure::Stop;
+}
+
+void ExtractionReport::outputFolderFailed(std::error_code reason, std::uint64_t files) {
+    failed_ += files;
+    problems_.push_back({outputFolder_, NotWrittenBecause::FolderFailed, reason});
+}
+
+// Each call is one file, or a folder's files that were not written with it.
+bool ExtractionReport::progress(std::uint64_t filesDone, std::uint64_t bytesDone) {
+    const FileCount step{static_cast<int>(filesDone) - passed_.files, bytesDone - passed_.bytes};
+    passed_ = {static_cast<int>(filesDone), bytesDone};
+    if (!std::exchange(lastNotWritten_, false)) {
+        saved_.files += step.files;
+        saved_.bytes += step.bytes;
+    }
+    progress_.advance(passed_, saved_);
+    return !stop_ && !progress_.canceled();
+}
+
+QString problemText(const EntryProblem& problem) {
+    return QStringLiteral("%1.\n%2: %3.")
+        .arg(fixedText(problem), reasonText(problem), problem.path);
+}
+
+QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, std::size_t files) {
+    QString text = problemText(problem);
+    if (files > 1)
+        text += QStringLiteral("\n%1 of %2 written.").arg(written).arg(filesText(files));
+    return text;
+}
+
+QString extractionSummaryText(const QString& outputFolder, const ExtractionSummary& summary,
+                              const ExtractionReport& report) {
+    QStringList lines;
+    lines << QStringLiteral("Extracted to %1:").arg(outputFolder)
+          << QStringLiteral("%1 written, %2 renamed, %3 skipped, %4 failed.")
+                 .arg(filesText(summary.written))
+                 .arg(report.renames().size())
+                 .arg(report.skipped())
+                 .arg(report.failed());
+    if (summary.cancelled)
+        lines << QStringLiteral("Cancelled: the entries after these were not extracted.");
+    addCapped(lines, QStringLiteral("Renamed:"), report.renames());
+    QStringList failures;
+    for (const EntryProblem& problem : report.problems())
+        failures << QStringLiteral("%1: %2").arg(problem.path, reasonText(problem));
+    addCapped(lines, QStringLiteral("Not written:"), failures);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace tarnvik::ui
