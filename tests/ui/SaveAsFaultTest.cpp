@@ -1,3 +1,4 @@
+#include "AsNobody.h"
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "ExtractionReport.h"
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QTreeView>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -21,30 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Files = FolderEntries;
-
-// Root reads and writes whatever the permission bits say; while this lives,
-// a test run by root that asks for it acts as the user nobody, so that the
-// bits hold.
-class AsNobody {
-public:
-    explicit AsNobody(bool wanted) {
-        if (wanted && ::geteuid() == 0)
-            switched_ = bitsHold_ = ::seteuid(65534) == 0;
-    }
-    ~AsNobody() {
-        if (switched_ && ::seteuid(0) != 0)
-            qFatal("cannot act as root again");
-    }
-    AsNobody(const AsNobody&) = delete;
-    AsNobody& operator=(const AsNobody&) = delete;
-
-    // Whether the permission bits hold, when they were asked for.
-    bool bitsHold() const { return bitsHold_; }
-
-private:
-    bool switched_ = false;
-    bool bitsHold_ = true;
-};
 
 // Folders that the user nobody may go through and read, but not write to.
 constexpr fs::perms OpenToAll = fs::perms::owner_all | fs::perms::group_read |
