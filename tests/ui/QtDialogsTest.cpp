@@ -437,6 +437,63 @@ private slots:
         QCOMPARE(watcher.shown, 0);
     }
 
+    // File > Extract... asks for a folder in Qt's own folder dialog, and
+    // tells what it did in one information box.
+    void extractIntoTheFolderChosen() {
+        TempDir dir;
+        writeFile(dir / "BUNDLE.000", smallBundle());
+        const fs::path out = dir / "out";
+        fs::create_directory(out);
+        RealWindow window;
+        DialogScript open;
+        open.then(chooseFile(qPath(dir / "BUNDLE.000"), 1));
+        window.form.miOpen1Click();
+        QCOMPARE(open.faults(), QStringList());
+        window.form.treeView()->setCurrentIndex(window.form.treeModel()->rootIndex());
+
+        QString title;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        BoxSeen summary;
+        DialogScript script;
+        script
+            .then([&](QWidget& widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(&widget);
+                QVERIFY2(dialog, widget.metaObject()->className());
+                title = dialog->windowTitle();
+                mode = dialog->fileMode();
+                chooseFile(qPath(out))(widget);
+            })
+            .then(answerBox(QStringLiteral("Return"), &summary));
+        window.form.miExtract1Click();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(title, QStringLiteral("Extract to folder"));
+        QCOMPARE(mode, QFileDialog::Directory);
+        QCOMPARE(summary.icon, QMessageBox::Information);
+        QCOMPARE(summary.title, QStringLiteral("Tarnvik 1.0"));
+        QCOMPARE(
+            summary.text,
+            QStringLiteral("Extracted to %1:\n2 files written, 0 renamed, 0 skipped, 0 failed.")
+                .arg(qPath(out)));
+        QCOMPARE(entriesIn(out), (Files{{"data", "<folder>"}, {"top.bin", "xy"}}));
+        QCOMPARE(readFile(out / "data" / "a.bin"), std::string("abc"));
+    }
+
+    void cancelledFolderDialogWritesNothing() {
+        TempDir dir;
+        writeFile(dir / "BUNDLE.000", smallBundle());
+        RealWindow window;
+        DialogScript open;
+        open.then(chooseFile(qPath(dir / "BUNDLE.000"), 1));
+        window.form.miOpen1Click();
+        const Files before = entriesIn(dir.path());
+        DialogScript script;
+        script.then(cancel());
+        window.form.miExtract1Click();
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(entriesIn(dir.path()), before);
+    }
+
     // The dialogs ran in every test above, under a home folder of this
     // process's own: none of them left anything in the user's settings.
     void dialogsKeepNoStateOnDisk() {
