@@ -169,8 +169,8 @@ class WindowTest(unittest.TestCase):
                 return combo
         raise AssertionError("the open dialog shows no filter box")
 
-    def accept_file(self, dialog, path, button):
-        name = sr.find(dialog, "text", "File name:")
+    def accept_file(self, dialog, path, button, label="File name:"):
+        name = sr.find(dialog, "text", label)
         name.set_text_contents(path)
         accept = sr.find(dialog, "push button", button)
         wait_until(lambda: sr.has_state(accept, sr.State.ENABLED), sr.TIMEOUT,
@@ -468,6 +468,27 @@ class BrowseTest(WindowTest):
                                         shallow=False), f"{name} differs from {path}")
         self.exit_program()
 
+
+    def test_extract_writes_a_folder_as_the_tool_does(self):
+        self.select_node(*self.FOLDER)
+        out = os.path.join(self.work, "out")
+        os.mkdir(out)
+        self.window.menu("File", "Extract...")
+        dialog = self.window.wait_top_level("dialog", "the folder dialog")
+        self.accept_file(dialog, out, "Choose", label="Directory:")
+        self.dismiss_warning(r"Extracted to .*: \d+ files written, \d+ renamed, 0 skipped, "
+                             r"0 failed\.")
+
+        reference = os.path.join(self.work, "reference")
+        subprocess.run([TARNVIK_CLI, "extract", "-o", reference, BUNDLE, "/".join(self.FOLDER)],
+                       check=True, capture_output=True)
+        parent = os.path.join(reference, *self.FOLDER[:-1])
+        written = files_below(out)
+        self.assertEqual(written, files_below(parent))
+        for name in written:
+            self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(parent, name),
+                                        shallow=False), f"{name} differs")
+        self.exit_program()
 
 def in_order(rows, key):
     keys = [key(row) for row in rows]

@@ -12,11 +12,13 @@ public:
 
     std::optional<ui::OpenChoice> openArchive(QWidget*, const ui::OpenDialogSettings&) override;
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ui::ReplaceAnswer askReplace(QWidget*, const QString&) override {
         return ui::ReplaceAnswer::Cancel;
     }
     void showError(QWidget*, const QString& text) override;
     void showWarning(QWidget*, const QString& text) override;
+    void showInformation(QWidget*, const QString&) override {}
     std::unique_ptr<ui::ExtractionProgress> beginProgress(QWidget*, int, quint64) override;
 
     bool failed() const { return failed_; }
