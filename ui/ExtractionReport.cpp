@@ -140,7 +140,7 @@ QString extractionSummaryText(const QString& outputFolder, const ExtractionSumma
                  .arg(report.skipped())
                  .arg(report.failed());
     if (summary.cancelled)
-        lines << QStringLiteral("Cancelled: the entries after these were not extracted.");
+        lines << QStringLiteral("Cancelled: the rest was not extracted.");
     addCapped(lines, QStringLiteral("Renamed:"), report.renames());
     QStringList failures;
     for (const EntryProblem& problem : report.problems())

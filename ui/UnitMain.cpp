@@ -707,8 +707,8 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
 
 // The node selected in the tree, the whole archive when none is.
 void TFormMain::miExtract1Click() {
-    const QModelIndex current = TreeView->currentIndex();
-    extractNode(treeModel_->node(current.isValid() ? current : treeModel_->rootIndex()));
+    const QModelIndexList selected = TreeView->selectionModel()->selectedIndexes();
+    extractNode(treeModel_->node(selected.isEmpty() ? treeModel_->rootIndex() : selected.front()));
 }
 
 // A folder with everything below it, the root standing for the whole archive,

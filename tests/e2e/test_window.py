@@ -476,7 +476,7 @@ class BrowseTest(WindowTest):
         self.window.menu("File", "Extract...")
         dialog = self.window.wait_top_level("dialog", "the folder dialog")
         self.accept_file(dialog, out, "Choose", label="Directory:")
-        self.dismiss_warning(r"Extracted to .*: \d+ files written, \d+ renamed, 0 skipped, "
+        self.dismiss_warning(r"Extracted to .*:\s+\d+ files written, \d+ renamed, 0 skipped, "
                              r"0 failed\.")
 
         reference = os.path.join(self.work, "reference")
