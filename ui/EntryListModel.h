@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tarnvik::ui {
@@ -19,20 +20,23 @@ std::int32_t CompareBySize(const TEntryLocation* item1, const TEntryLocation* it
 std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* item2,
                              std::int32_t factor);
 
-// The children of one node as rows "Name", "Size", "Offset". A row is the
-// child's NodeId: its text and location are read from the tree itself, never
-// copied. Sorting reorders the rows that are there.
+// The children of one node as rows "Name", "Size", "Offset", or the entries a
+// find turned up, from anywhere in the tree, with their "Path" as a fourth
+// column. A row is the entry's NodeId: its text and location are read from
+// the tree itself, never copied. Sorting reorders the rows that are there.
 class EntryListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, SizeColumn, OffsetColumn, ColumnCount };
+    enum Column { NameColumn, SizeColumn, OffsetColumn, PathColumn };
 
     // The tree must outlive the model, and the list must be cleared before
     // the tree's content is replaced.
     explicit EntryListModel(const EntryTree& tree, QObject* parent = nullptr);
 
     void showChildren(NodeId parent);
+    void showFound(std::span<const NodeId> nodes);
+    bool showsFound() const { return showsFound_; }
     void clear();
     void sortRows(EntrySortOrder order);
 
@@ -54,6 +58,7 @@ private:
 
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
+    bool showsFound_ = false;
 };
 
 } // namespace tarnvik::ui

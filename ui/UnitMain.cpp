@@ -11,19 +11,25 @@
 #include "preview/PreviewPane.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -33,6 +39,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <numeric>
+#include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initResources() {
@@ -79,6 +86,17 @@ void extractWhole(const Archive& archive, const TEntryLocation& location, const 
     }
 }
 
+// The one local file a drag from another program carries, if it carries
+// exactly one: an archive is opened one at a time.
+std::optional<QString> droppedFile(const QDropEvent& event) {
+    if (event.source() || !event.mimeData()->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = event.mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
 } // namespace
 
 QPoint logoTopLeft(QSize client, QSize logo) {
@@ -117,6 +135,7 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     initResources();
     createControls();
     createMenu();
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -152,6 +171,11 @@ void TFormMain::createControls() {
                 if (!selected.indexes().isEmpty())
                     TreeViewChange(selected.indexes().front());
             });
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (const std::unique_ptr<QMenu> menu = treeNodeMenu(TreeView->indexAt(at)))
+            menu->exec(TreeView->viewport()->mapToGlobal(at));
+    });
 
     // A table, not a tree view: the details style is a list of rows with
     // three columns, and assistive technology is told so.
@@ -201,12 +225,27 @@ void TFormMain::createControls() {
     PanelRight->setCurrentWidget(reportView_);
     PanelRight->setMinimumWidth(1);
 
+    findField_ = new QLineEdit;
+    findField_->setObjectName(QStringLiteral("FindField"));
+    findField_->setAccessibleName(QStringLiteral("Find"));
+    findField_->setPlaceholderText(QStringLiteral("Part of a name, or a pattern with * and ?"));
+    findField_->setClearButtonEnabled(true);
+    findField_->installEventFilter(this);
+    findField_->hide();
+    connect(findField_, &QLineEdit::textChanged, this, &TFormMain::FindFieldChange);
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(findField_);
+    listLayout->addWidget(PanelRight, 1);
+
     // The preview sits below the list, hidden until View > Preview asks for it.
     previewPane_ = new preview::PreviewPane(archive_);
     previewPane_->hide();
     listAndPreview_ = new QSplitter(Qt::Vertical);
     listAndPreview_->setObjectName(QStringLiteral("ListAndPreview"));
-    listAndPreview_->addWidget(PanelRight);
+    listAndPreview_->addWidget(listPane);
     listAndPreview_->addWidget(previewPane_);
     listAndPreview_->setChildrenCollapsible(false);
 
@@ -263,6 +302,12 @@ void TFormMain::connectListViews() {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
+            if (const std::unique_ptr<QMenu> menu = listRowMenu(view->indexAt(at)))
+                menu->exec(view->viewport()->mapToGlobal(at));
+        });
+        connect(view, &QAbstractItemView::activated, this, &TFormMain::ListViewActivate);
     }
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this,
             &TFormMain::ListViewChange);
@@ -296,6 +341,11 @@ void TFormMain::createMenu() {
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit"), 0, Qt::CTRL | Qt::Key_Q),
             &QAction::triggered, this, &TFormMain::miExit1Click);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("miEdit1"));
+    miFind1 = addMenuItem(edit, "miFind1", QStringLiteral("&Find..."), 0, QKeySequence::Find);
+    connect(miFind1, &QAction::triggered, this, &TFormMain::miFind1Click);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("miView1"));
@@ -400,6 +450,11 @@ void TFormMain::FormPaint() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == findField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        endFind();
+        return true;
+    }
     if (watched != client_)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -420,6 +475,22 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(*event))
+        event->acceptProposedAction();
+}
+
+// The archive opens once the drop is over, so that the program the file
+// came from is not kept waiting by a message box the opening may show.
+void TFormMain::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = droppedFile(*event);
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path = *path] { openArchiveFile(path); }, Qt::QueuedConnection);
 }
 
 void TFormMain::miExit1Click() {
@@ -480,13 +551,34 @@ void TFormMain::miOpen1Click() {
         if (!choice)
             return;
         OpenDlg.filterIndex = choice->filterIndex;
-        const std::optional<LoadResult> result = loadArchive(choice->path, choice->filterIndex);
-        TreeView->expand(treeModel_->rootIndex());
-        // Opened from the logo screen, the archive is what the user wants to see.
-        setPanesVisible(true);
-        if (result)
-            warnIfIncomplete(choice->path, *result);
+        showLoaded(choice->path, loadArchive(choice->path, choice->filterIndex));
     });
+}
+
+void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> kind) {
+    reportErrors([&] {
+        const QByteArray fileName = QFile::encodeName(path);
+        if (!kind)
+            kind = archiveKindFromName(fileName.toStdString());
+        if (!kind)
+            throw std::runtime_error(unknownKindMessage(path.toStdString()));
+        showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
+    });
+}
+
+void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>& result) {
+    TreeView->expand(treeModel_->rootIndex());
+    // Opened from the logo screen, the archive is what the user wants to see.
+    setPanesVisible(true);
+    if (result)
+        warnIfIncomplete(path, *result);
+}
+
+// The title names the archive that is open, and none when none is.
+void TFormMain::showArchiveTitle(const QString& path) {
+    setWindowTitle(archive_.tree().empty()
+                       ? Title
+                       : Title + QStringLiteral(" - ") + QFileInfo(path).fileName());
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
@@ -496,7 +588,14 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
     previewPane_->clear();
+    {
+        const QSignalBlocker quiet(findField_);
+        findField_->clear();
+        findField_->hide();
+    }
     listModel_->clear();
+    listFolder_ = NoNode;
+    finder_.reset();
     ListViewChange();
     const std::string fileName = QFile::encodeName(path).toStdString();
     treeModel_->beginReplace();
@@ -504,9 +603,11 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
         const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
                                                    : archive_.LoadDataFile(fileName, this);
         treeModel_->endReplace();
+        showArchiveTitle(path);
         return result;
     } catch (...) {
         treeModel_->endReplace();
+        showArchiveTitle(path);
         throw;
     }
 }
@@ -533,16 +634,27 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
         statusPanels_[2]->setText(QStringLiteral("Offset: ") + offsetText(location->Offset));
         return;
     }
+    showFolder(id);
+}
+
+// A folder chosen while a find is under way ends the find.
+void TFormMain::showFolder(NodeId node) {
+    if (findField_->isVisible()) {
+        const QSignalBlocker quiet(findField_);
+        findField_->clear();
+        findField_->hide();
+    }
     statusPanels_[1]->setText(QStringLiteral("Element(s): ") +
-                              QString::number(tree.childCount(id)));
+                              QString::number(archive_.tree().childCount(node)));
     statusPanels_[2]->clear();
-    fillList(id);
+    fillList(node);
 }
 
 // A refilled list is in tree order and has nothing selected, so there is
 // nothing to save yet.
 void TFormMain::fillList(NodeId node) {
     BusyScope busy(*this);
+    listFolder_ = node;
     listModel_->showChildren(node);
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
@@ -552,7 +664,7 @@ void TFormMain::fillList(NodeId node) {
 // Each column as wide as its widest text or its header, whichever is wider;
 // the empty list at start so fits the window with room to spare.
 void TFormMain::fitColumns() {
-    for (int column = 0; column < EntryListModel::ColumnCount; ++column)
+    for (int column = 0; column < listModel_->columnCount(); ++column)
         reportView_->resizeColumnToContents(column);
 }
 
@@ -572,7 +684,7 @@ void TFormMain::miSortByClick(int tag) {
 }
 
 void TFormMain::ListViewColumnClick(int column) {
-    if (column >= 0 && column < EntryListModel::ColumnCount)
+    if (column >= 0 && column <= EntryListModel::OffsetColumn)
         miSortByClick(column + 1);
 }
 
@@ -596,6 +708,115 @@ void TFormMain::miPreview1Click() {
     miPreview1->setChecked(shown);
     if (shown)
         listAndPreview_->setSizes({listAndPreview_->height() / 2, listAndPreview_->height() / 2});
+}
+
+void TFormMain::miFind1Click() {
+    setPanesVisible(true);
+    findField_->show();
+    findField_->setFocus(Qt::ShortcutFocusReason);
+    findField_->selectAll();
+}
+
+// Every key typed filters the whole archive again; the finder makes that
+// fast enough on the largest archives for the list to follow the typing.
+void TFormMain::FindFieldChange(const QString& text) {
+    if (text.isEmpty() || archive_.tree().empty()) {
+        showListFolder();
+        return;
+    }
+    BusyScope busy(*this);
+    if (!finder_)
+        finder_ = std::make_unique<EntryFinder>(archive_.tree());
+    // A character the archive's code page lacks is in no name.
+    const std::optional<std::string> pattern = archiveBytes(text);
+    listModel_->showFound(pattern ? std::span<const NodeId>(finder_->find(*pattern))
+                                  : std::span<const NodeId>());
+    reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ListViewChange();
+    fitColumns();
+    statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
+    statusPanels_[1]->clear();
+    statusPanels_[2]->clear();
+}
+
+void TFormMain::endFind() {
+    {
+        const QSignalBlocker quiet(findField_);
+        findField_->clear();
+    }
+    findField_->hide();
+    showListFolder();
+    PanelRight->currentWidget()->setFocus();
+}
+
+// Back from a find to the folder the list showed before it, with the status
+// bar telling of the node selected in the tree.
+void TFormMain::showListFolder() {
+    const QModelIndex current = TreeView->currentIndex();
+    if (current.isValid())
+        TreeViewChange(current);
+    if (listModel_->showsFound() || !current.isValid()) {
+        if (listFolder_ != NoNode) {
+            fillList(listFolder_);
+        } else {
+            listModel_->clear();
+            ListViewChange();
+        }
+    }
+}
+
+// A folder row leads into the folder, as a click on it in the tree would; a
+// file row shows the file in the preview pane.
+void TFormMain::ListViewActivate(const QModelIndex& row) {
+    if (!row.isValid())
+        return;
+    const NodeId id = listModel_->node(row.row());
+    if (archive_.tree().kind(id) == ekFolder) {
+        const QModelIndex node = treeModel_->indexOf(id);
+        TreeView->setCurrentIndex(node);
+        TreeView->scrollTo(node);
+        return;
+    }
+    if (previewPane_->isHidden())
+        miPreview1Click();
+    previewPane_->showNode(id);
+}
+
+std::unique_ptr<QMenu> TFormMain::listRowMenu(const QModelIndex& row) {
+    if (!row.isValid())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    const NodeId id = listModel_->node(row.row());
+    if (archive_.tree().kind(id) == ekFolder)
+        connect(menu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
+                [this, index = QPersistentModelIndex(row)] { ListViewActivate(index); });
+    else
+        menu->addAction(miSaveAs1);
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+            [this, id] { copyPath(id); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
+    if (!node.isValid())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    const NodeId id = treeModel_->node(node);
+    // The root has no path in the archive: it is the archive.
+    if (id != archive_.tree().root())
+        connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+                [this, id] { copyPath(id); });
+    connect(menu->addAction(QStringLiteral("Expand &All")), &QAction::triggered, this,
+            [this, index = QPersistentModelIndex(node)] {
+                BusyScope busy(*this);
+                TreeView->expandRecursively(index);
+            });
+    return menu;
+}
+
+void TFormMain::copyPath(NodeId node) {
+    QGuiApplication::clipboard()->setText(entryPath(archive_.tree(), node));
 }
 
 std::vector<int> TFormMain::selectedListRows() const {

@@ -2,18 +2,24 @@
 
 #include "DialogProvider.h"
 #include "archive/Archive.h"
+#include "archive/ArchiveKind.h"
+#include "archive/EntryFinder.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QActionGroup;
 class QItemSelectionModel;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QSplitter;
@@ -52,6 +58,7 @@ public:
     QListView* listStyleView() const { return listStyleView_; }
     QStackedWidget* panelRight() const { return PanelRight; }
     QItemSelectionModel* listSelection() const { return listSelection_; }
+    QLineEdit* findField() const { return findField_; }
     preview::PreviewPane* previewPane() const { return previewPane_; }
     EntryTreeModel* treeModel() const { return treeModel_; }
     EntryListModel* listModel() const { return listModel_; }
@@ -62,6 +69,14 @@ public:
     bool logoScreenShown() const;
     int busyDepth() const { return busyDepth_; }
 
+    // Opens `path` with the reader `kind` names, or the one its name stands
+    // for; a name that stands for none is an error the user is shown.
+    void openArchiveFile(const QString& path, std::optional<ArchiveKind> kind = std::nullopt);
+
+    // The context menus as a right-click shows them; the caller owns them.
+    std::unique_ptr<QMenu> listRowMenu(const QModelIndex& row);
+    std::unique_ptr<QMenu> treeNodeMenu(const QModelIndex& node);
+
 public slots:
     void miOpen1Click();
     void miSaveAs1Click();
@@ -71,6 +86,10 @@ public slots:
     void miSortByClick(int tag);
     void miViewStyleClick(QAction* sender);
     void miPreview1Click();
+    void miFind1Click();
+    void FindFieldChange(const QString& text);
+    void endFind();
+    void ListViewActivate(const QModelIndex& row);
     void ListViewColumnClick(int column);
     void TreeViewChange(const QModelIndex& node);
     void FormClick();
@@ -79,6 +98,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class BusyScope;
@@ -102,6 +123,11 @@ private:
     void setPanesVisible(bool visible);
 
     std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
+    void showLoaded(const QString& path, const std::optional<LoadResult>& result);
+    void showArchiveTitle(const QString& path);
+    void showFolder(NodeId node);
+    void showListFolder();
+    void copyPath(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
     void fitColumns();
@@ -127,17 +153,23 @@ private:
     QTableView* reportView_ = nullptr;
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
+    QLineEdit* findField_ = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     QPixmap ImgLogo;
 
     QAction* miSaveAs1 = nullptr;
     QAction* miPreview1 = nullptr;
+    QAction* miFind1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
     QString HomePageAddress;
     int busyDepth_ = 0;
+    // The folder the list shows when no find is under way.
+    NodeId listFolder_ = NoNode;
+    // Made at the first find in an archive, as it folds every name once.
+    std::unique_ptr<EntryFinder> finder_;
 };
 
 } // namespace tarnvik::ui
