@@ -168,8 +168,13 @@ void TFormMain::createControls() {
     TreeView->setMinimumWidth(1);
     connect(TreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
-                if (!selected.indexes().isEmpty())
-                    TreeViewChange(selected.indexes().front());
+                if (selected.indexes().isEmpty())
+                    return;
+                const QModelIndex node = selected.indexes().front();
+                // A folder chosen in the tree ends a find.
+                if (archive_.tree().kind(treeModel_->node(node)) != ekFile)
+                    hideFindField();
+                TreeViewChange(node);
             });
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -588,11 +593,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
     previewPane_->clear();
-    {
-        const QSignalBlocker quiet(findField_);
-        findField_->clear();
-        findField_->hide();
-    }
+    hideFindField();
     listModel_->clear();
     listFolder_ = NoNode;
     finder_.reset();
@@ -637,13 +638,7 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
     showFolder(id);
 }
 
-// A folder chosen while a find is under way ends the find.
 void TFormMain::showFolder(NodeId node) {
-    if (findField_->isVisible()) {
-        const QSignalBlocker quiet(findField_);
-        findField_->clear();
-        findField_->hide();
-    }
     statusPanels_[1]->setText(QStringLiteral("Element(s): ") +
                               QString::number(archive_.tree().childCount(node)));
     statusPanels_[2]->clear();
@@ -739,12 +734,15 @@ void TFormMain::FindFieldChange(const QString& text) {
     statusPanels_[2]->clear();
 }
 
-void TFormMain::endFind() {
-    {
-        const QSignalBlocker quiet(findField_);
-        findField_->clear();
-    }
+// Hidden, the field is empty, so that the next find starts afresh.
+void TFormMain::hideFindField() {
+    const QSignalBlocker quiet(findField_);
+    findField_->clear();
     findField_->hide();
+}
+
+void TFormMain::endFind() {
+    hideFindField();
     showListFolder();
     PanelRight->currentWidget()->setFocus();
 }
@@ -773,6 +771,11 @@ void TFormMain::ListViewActivate(const QModelIndex& row) {
     const NodeId id = listModel_->node(row.row());
     if (archive_.tree().kind(id) == ekFolder) {
         const QModelIndex node = treeModel_->indexOf(id);
+        // The folder may be selected already, found again by a find.
+        if (TreeView->currentIndex() == node) {
+            hideFindField();
+            TreeViewChange(node);
+        }
         TreeView->setCurrentIndex(node);
         TreeView->scrollTo(node);
         return;

@@ -127,6 +127,7 @@ private:
     void showArchiveTitle(const QString& path);
     void showFolder(NodeId node);
     void showListFolder();
+    void hideFindField();
     void copyPath(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
