@@ -277,14 +277,12 @@ void TFormMain::createControls() {
     // The window's own teal shows only around the logo; the status bar is
     // drawn in the desktop's colours, light or dark.
     StatusBar->setAutoFillBackground(true);
-    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-        QLabel*& panel = statusPanels_[i];
-        panel = new QLabel(i == 0   ? QStringLiteral("Name")
-                           : i == 1 ? QStringLiteral("Size")
-                                    : QString());
+    for (QLabel*& panel : statusPanels_) {
+        panel = new QLabel;
         panel->setFixedWidth(StatusPanelWidth);
         StatusBar->addWidget(panel);
     }
+    showStartStatus();
 
     auto* layout = new QVBoxLayout(client_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -415,6 +413,12 @@ template <class Handler> void TFormMain::reportErrors(Handler&& handler) {
     } catch (const std::exception& error) {
         dialogs_.showError(this, errorText(error));
     }
+}
+
+void TFormMain::showStartStatus() {
+    statusPanels_[0]->setText(QStringLiteral("Name"));
+    statusPanels_[1]->setText(QStringLiteral("Size"));
+    statusPanels_[2]->clear();
 }
 
 QString TFormMain::statusText(int panel) const {
@@ -750,7 +754,7 @@ void TFormMain::endFind() {
 // Back from a find to the folder the list showed before it, with the status
 // bar telling of the node selected in the tree.
 void TFormMain::showListFolder() {
-    const QModelIndex current = TreeView->currentIndex();
+    const QModelIndex current = selectedTreeNode();
     if (current.isValid())
         TreeViewChange(current);
     if (listModel_->showsFound() || !current.isValid()) {
@@ -759,8 +763,15 @@ void TFormMain::showListFolder() {
         } else {
             listModel_->clear();
             ListViewChange();
+            showStartStatus();
         }
     }
+}
+
+// The node the tree shows selected, which assistive technology can choose
+// without moving the tree's current node.
+QModelIndex TFormMain::selectedTreeNode() const {
+    return TreeView->selectionModel()->selectedIndexes().value(0);
 }
 
 // A folder row leads into the folder, as a click on it in the tree would; a
@@ -772,7 +783,7 @@ void TFormMain::ListViewActivate(const QModelIndex& row) {
     if (archive_.tree().kind(id) == ekFolder) {
         const QModelIndex node = treeModel_->indexOf(id);
         // The folder may be selected already, found again by a find.
-        if (TreeView->currentIndex() == node) {
+        if (selectedTreeNode() == node) {
             hideFindField();
             TreeViewChange(node);
         }

@@ -128,6 +128,8 @@ private:
     void showFolder(NodeId node);
     void showListFolder();
     void hideFindField();
+    void showStartStatus();
+    QModelIndex selectedTreeNode() const;
     void copyPath(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);

@@ -187,6 +187,20 @@ private slots:
         QCOMPARE(window.listColumn(EntryListModel::PathColumn), QStringList{"x.wav"});
     }
 
+    // With no folder listed before the find, going back shows no rows and the
+    // status bar as at start.
+    void goingBackWithoutAFolder() {
+        WindowFixture window;
+        window.open(bundle, 1);
+        window.form.miFind1Click();
+        QTest::keyClicks(window.form.findField(), "wav");
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Found: 2"));
+        QTest::keyClick(window.form.findField(), Qt::Key_Escape);
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name"));
+        QCOMPARE(window.form.statusText(1), QStringLiteral("Size"));
+    }
+
     void findWithoutArchiveFindsNothing() {
         WindowFixture window;
         window.form.miFind1Click();
