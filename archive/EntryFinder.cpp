@@ -133,7 +133,9 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
         return;
     }
     // One search over all names at once; after a hit the search goes on
-    // from the start of the next name.
+    // from the start of the next name. The name a hit lies in is found by
+    // stepping on from the last one, which over the whole search costs one
+    // step a name, however many names match.
     matches_.clear();
     const char* const begin = names_.data();
     const char* const end = begin + names_.size();
@@ -142,12 +144,10 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
     while (const void* hit =
                memmem(from, static_cast<std::size_t>(end - from), pattern.data(), pattern.size())) {
         const auto at = static_cast<std::uint32_t>(static_cast<const char*>(hit) - begin);
-        position = static_cast<std::size_t>(
-            std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(position), starts_.end(),
-                             at) -
-            starts_.begin() - 1);
+        while (starts_[position + 1] <= at)
+            ++position;
         matches_.push_back(static_cast<std::uint32_t>(position));
-        from = begin + starts_[position + 1];
+        from = begin + starts_[++position];
     }
 }
 

@@ -667,6 +667,16 @@ void TFormMain::fitColumns() {
         reportView_->resizeColumnToContents(column);
 }
 
+// The columns of a find's results follow the rows on screen only: measuring
+// a thousand rows' texts again on every key would cost more than the find.
+void TFormMain::fitColumnsToVisibleRows() {
+    QHeaderView* rows = reportView_->verticalHeader();
+    const int precision = rows->resizeContentsPrecision();
+    rows->setResizeContentsPrecision(0);
+    fitColumns();
+    rows->setResizeContentsPrecision(precision);
+}
+
 // Only file rows can be selected, so Save As has something to write exactly
 // while any row is selected.
 void TFormMain::ListViewChange() {
@@ -723,7 +733,8 @@ void TFormMain::FindFieldChange(const QString& text) {
         showListFolder();
         return;
     }
-    BusyScope busy(*this);
+    // No busy bracket: a find is over before an hourglass would show, and
+    // the tree, which a find leaves as it is, need not be painted again.
     if (!finder_)
         finder_ = std::make_unique<EntryFinder>(archive_.tree());
     // A character the archive's code page lacks is in no name.
@@ -732,7 +743,7 @@ void TFormMain::FindFieldChange(const QString& text) {
                                   : std::span<const NodeId>());
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    fitColumns();
+    fitColumnsToVisibleRows();
     statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
     statusPanels_[1]->clear();
     statusPanels_[2]->clear();

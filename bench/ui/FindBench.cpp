@@ -4,6 +4,8 @@
 #include "DialogProvider.h"
 #include "EntryListModel.h"
 #include "UnitMain.h"
+#include "archive/Archive.h"
+#include "archive/EntryFinder.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
@@ -133,6 +135,38 @@ BENCHMARK_CAPTURE(BM_FindKeystroke, data_1000000, "BIG.DAT")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindKeystroke, bundle_65535, "BUNDLE.000")
+    ->DenseRange(0, Keystrokes.size() - 1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The library's share of a keystroke: the finder alone, on the same patterns,
+// each after the pattern before it as when typing.
+void BM_FinderAlone(benchmark::State& state, const char* archive) {
+    Archive opened;
+    const std::string path = (samples() / archive).string();
+    if (std::string_view(archive).ends_with(".DAT"))
+        opened.LoadDataFile(path);
+    else
+        opened.LoadBundle(path);
+    EntryFinder finder(opened.tree());
+    const Keystroke& keystroke = Keystrokes[static_cast<std::size_t>(state.range(0))];
+    const std::string before = keystroke.before;
+    const std::string after = before + keystroke.key;
+    std::size_t matches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        finder.find(before);
+        state.ResumeTiming();
+        matches = finder.find(after).size();
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+    state.SetLabel(keystroke.label);
+}
+BENCHMARK_CAPTURE(BM_FinderAlone, data_1000000, "BIG.DAT")
+    ->DenseRange(0, Keystrokes.size() - 1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FinderAlone, bundle_65535, "BUNDLE.000")
     ->DenseRange(0, Keystrokes.size() - 1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
