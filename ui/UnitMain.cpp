@@ -667,16 +667,6 @@ void TFormMain::fitColumns() {
         reportView_->resizeColumnToContents(column);
 }
 
-// The columns of a find's results follow the rows on screen only: measuring
-// a thousand rows' texts again on every key would cost more than the find.
-void TFormMain::fitColumnsToVisibleRows() {
-    QHeaderView* rows = reportView_->verticalHeader();
-    const int precision = rows->resizeContentsPrecision();
-    rows->setResizeContentsPrecision(0);
-    fitColumns();
-    rows->setResizeContentsPrecision(precision);
-}
-
 // Only file rows can be selected, so Save As has something to write exactly
 // while any row is selected.
 void TFormMain::ListViewChange() {
@@ -739,11 +729,16 @@ void TFormMain::FindFieldChange(const QString& text) {
         finder_ = std::make_unique<EntryFinder>(archive_.tree());
     // A character the archive's code page lacks is in no name.
     const std::optional<std::string> pattern = archiveBytes(text);
+    const bool firstKey = !listModel_->showsFound();
     listModel_->showFound(pattern ? std::span<const NodeId>(finder_->find(*pattern))
                                   : std::span<const NodeId>());
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    fitColumnsToVisibleRows();
+    // The columns are fitted when a find starts and then stay, so that they
+    // do not jump while the user types; measuring the rows' texts again on
+    // every key would also cost many times what the find does.
+    if (firstKey)
+        fitColumns();
     statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
     statusPanels_[1]->clear();
     statusPanels_[2]->clear();

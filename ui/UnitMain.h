@@ -134,7 +134,6 @@ private:
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
     void fitColumns();
-    void fitColumnsToVisibleRows();
     void ListViewChange();
     std::vector<int> selectedListRows() const;
     void saveRows(const std::vector<int>& rows, const QString& firstPath);
