@@ -249,8 +249,7 @@ private:
         if (!kind_)
             kind_ = archiveKindFromName(line_.archive);
         if (!kind_)
-            throw UsageError("cannot tell the kind of '" + shown(line_.archive) +
-                             "' from its name; give --kind bundle or --kind data");
+            throw UsageError(unknownKindMessage(shown(line_.archive)));
         line_.kind = *kind_;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArchiveKind.h"
+#include "archive/ArchiveKind.h"
 
 #include <stdexcept>
 #include <string>

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
     qt6-multimedia-dev qt6-image-formats-plugins
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    desktop-file-utils groff-base
+    desktop-file-utils shared-mime-info groff-base
     xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 

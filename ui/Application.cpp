@@ -10,6 +10,8 @@ namespace tarnvik::ui {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(applicationIcon());
     setDesktopFileName(QStringLiteral("tarnvik"));
+    setApplicationName(QStringLiteral("tarnvik"));
+    setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -45,12 +45,21 @@ void EntryListModel::showChildren(NodeId parent) {
     beginResetModel();
     const auto children = tree_.children(parent);
     rows_.assign(children.begin(), children.end());
+    showsFound_ = false;
+    endResetModel();
+}
+
+void EntryListModel::showFound(std::span<const NodeId> nodes) {
+    beginResetModel();
+    rows_.assign(nodes.begin(), nodes.end());
+    showsFound_ = true;
     endResetModel();
 }
 
 void EntryListModel::clear() {
     beginResetModel();
     rows_.clear();
+    showsFound_ = false;
     endResetModel();
 }
 
@@ -121,7 +130,9 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int EntryListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return showsFound_ ? PathColumn + 1 : PathColumn;
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
@@ -138,6 +149,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
             return where ? sizeText(where->Size) : QVariant();
         case OffsetColumn:
             return where ? offsetText(where->Offset) : QVariant();
+        case PathColumn:
+            return entryPath(tree_, node(row));
         }
         return {};
     case Qt::DecorationRole:
@@ -153,8 +166,9 @@ QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return static_cast<int>(Qt::AlignVCenter |
-                                (section == NameColumn ? Qt::AlignLeft : Qt::AlignRight));
+        return static_cast<int>(
+            Qt::AlignVCenter |
+            (section == NameColumn || section == PathColumn ? Qt::AlignLeft : Qt::AlignRight));
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
@@ -164,6 +178,8 @@ QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, in
         return QStringLiteral("Size");
     case OffsetColumn:
         return QStringLiteral("Offset");
+    case PathColumn:
+        return QStringLiteral("Path");
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace tarnvik::ui {
@@ -22,14 +23,15 @@ std::int32_t CompareBySize(const TEntryLocation* item1, const TEntryLocation* it
 std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* item2,
                              std::int32_t factor);
 
-// The children of one node as rows "Name", "Size", "Offset". A row is the
-// child's NodeId: its text and location are read from the tree itself, never
-// copied. Sorting reorders the rows that are there.
+// The children of one node as rows "Name", "Size", "Offset", or the entries a
+// find turned up, from anywhere in the tree, with their "Path" as a fourth
+// column. A row is the entry's NodeId: its text and location are read from
+// the tree itself, never copied. Sorting reorders the rows that are there.
 class EntryListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, SizeColumn, OffsetColumn, ColumnCount };
+    enum Column { NameColumn, SizeColumn, OffsetColumn, PathColumn };
 
     // The tree must outlive the model, and the list must be cleared before
     // the tree's content is replaced.
@@ -41,6 +43,8 @@ public:
     void setDragFiles(DragFiles dragFiles) { dragFiles_ = std::move(dragFiles); }
 
     void showChildren(NodeId parent);
+    void showFound(std::span<const NodeId> nodes);
+    bool showsFound() const { return showsFound_; }
     void clear();
     void sortRows(EntrySortOrder order);
 
@@ -67,6 +71,7 @@ private:
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
     DragFiles dragFiles_;
+    bool showsFound_ = false;
 };
 
 } // namespace tarnvik::ui

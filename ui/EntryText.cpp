@@ -2,6 +2,10 @@
 
 #include "archive/Windows1252.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
 namespace tarnvik::ui {
 
 QString displayName(std::string_view bytes) {
@@ -20,6 +24,32 @@ QString sizeText(std::uint32_t size) {
 
 QString offsetText(std::uint32_t offset) {
     return QStringLiteral("%1").arg(offset, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString entryPath(const EntryTree& tree, NodeId node) {
+    QStringList names;
+    for (NodeId id = node; id != NoNode && id != tree.root(); id = tree.parent(id))
+        names.prepend(displayName(tree.text(id)));
+    return names.join(QLatin1Char('/'));
+}
+
+std::optional<std::string> archiveBytes(const QString& text) {
+    static const std::array<char32_t, 256> codePoints = [] {
+        std::array<char32_t, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            table[static_cast<std::size_t>(byte)] =
+                windows1252CodePoint(static_cast<unsigned char>(byte));
+        return table;
+    }();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t codePoint : text.toUcs4()) {
+        const auto found = std::find(codePoints.begin(), codePoints.end(), codePoint);
+        if (found == codePoints.end())
+            return std::nullopt;
+        bytes += static_cast<char>(found - codePoints.begin());
+    }
+    return bytes;
 }
 
 } // namespace tarnvik::ui

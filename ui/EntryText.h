@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // How names and numbers of entries read on screen.
@@ -15,5 +17,9 @@ QString displayName(std::string_view bytes);
 QString sizeText(std::uint32_t size);
 // An offset as exactly eight upper-case hexadecimal digits.
 QString offsetText(std::uint32_t offset);
+// The names from below the root down to the node, joined by '/'.
+QString entryPath(const EntryTree& tree, NodeId node);
+// Text typed by the user as archive bytes; none if a character has no byte.
+std::optional<std::string> archiveBytes(const QString& text);
 
 } // namespace tarnvik::ui

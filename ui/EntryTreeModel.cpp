@@ -20,6 +20,12 @@ NodeId EntryTreeModel::node(const QModelIndex& index) const {
     return index.isValid() ? static_cast<NodeId>(index.internalId()) : NoNode;
 }
 
+QModelIndex EntryTreeModel::indexOf(NodeId node) const {
+    if (node == tree_.root())
+        return rootIndex();
+    return createIndex(static_cast<int>(tree_.row(node)), 0, static_cast<quintptr>(node));
+}
+
 QModelIndex EntryTreeModel::rootIndex() const {
     return index(0, 0);
 }

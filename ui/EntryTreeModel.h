@@ -21,6 +21,7 @@ public:
 
     NodeId node(const QModelIndex& index) const;
     QModelIndex rootIndex() const;
+    QModelIndex indexOf(NodeId node) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -11,20 +11,26 @@
 #include "preview/PreviewPane.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -34,6 +40,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <numeric>
+#include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initResources() {
@@ -108,6 +116,17 @@ public:
     void resume() override {}
 };
 
+// The one local file a drag from another program carries, if it carries
+// exactly one: an archive is opened one at a time.
+std::optional<QString> droppedFile(const QDropEvent& event) {
+    if (event.source() || !event.mimeData()->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = event.mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
 } // namespace
 
 QPoint logoTopLeft(QSize client, QSize logo) {
@@ -146,6 +165,7 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     initResources();
     createControls();
     createMenu();
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -176,19 +196,21 @@ void TFormMain::createControls() {
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setMinimumWidth(1);
-    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex node = TreeView->indexAt(at);
-        if (!node.isValid())
-            return;
-        const std::unique_ptr<QMenu> menu(treeNodeMenu(node));
-        menu->exec(TreeView->viewport()->mapToGlobal(at));
-    });
     connect(TreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
-                if (!selected.indexes().isEmpty())
-                    TreeViewChange(selected.indexes().front());
+                if (selected.indexes().isEmpty())
+                    return;
+                const QModelIndex node = selected.indexes().front();
+                // A folder chosen in the tree ends a find.
+                if (archive_.tree().kind(treeModel_->node(node)) != ekFile)
+                    hideFindField();
+                TreeViewChange(node);
             });
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (const std::unique_ptr<QMenu> menu = treeNodeMenu(TreeView->indexAt(at)))
+            menu->exec(TreeView->viewport()->mapToGlobal(at));
+    });
 
     // A table, not a tree view: the details style is a list of rows with
     // three columns, and assistive technology is told so.
@@ -238,12 +260,27 @@ void TFormMain::createControls() {
     PanelRight->setCurrentWidget(reportView_);
     PanelRight->setMinimumWidth(1);
 
+    findField_ = new QLineEdit;
+    findField_->setObjectName(QStringLiteral("FindField"));
+    findField_->setAccessibleName(QStringLiteral("Find"));
+    findField_->setPlaceholderText(QStringLiteral("Part of a name, or a pattern with * and ?"));
+    findField_->setClearButtonEnabled(true);
+    findField_->installEventFilter(this);
+    findField_->hide();
+    connect(findField_, &QLineEdit::textChanged, this, &TFormMain::FindFieldChange);
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(findField_);
+    listLayout->addWidget(PanelRight, 1);
+
     // The preview sits below the list, hidden until View > Preview asks for it.
     previewPane_ = new preview::PreviewPane(archive_);
     previewPane_->hide();
     listAndPreview_ = new QSplitter(Qt::Vertical);
     listAndPreview_->setObjectName(QStringLiteral("ListAndPreview"));
-    listAndPreview_->addWidget(PanelRight);
+    listAndPreview_->addWidget(listPane);
     listAndPreview_->addWidget(previewPane_);
     listAndPreview_->setChildrenCollapsible(false);
 
@@ -270,14 +307,12 @@ void TFormMain::createControls() {
     // The window's own teal shows only around the logo; the status bar is
     // drawn in the desktop's colours, light or dark.
     StatusBar->setAutoFillBackground(true);
-    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-        QLabel*& panel = statusPanels_[i];
-        panel = new QLabel(i == 0   ? QStringLiteral("Name")
-                           : i == 1 ? QStringLiteral("Size")
-                                    : QString());
+    for (QLabel*& panel : statusPanels_) {
+        panel = new QLabel;
         panel->setFixedWidth(StatusPanelWidth);
         StatusBar->addWidget(panel);
     }
+    showStartStatus();
 
     auto* layout = new QVBoxLayout(client_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +338,12 @@ void TFormMain::connectListViews() {
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);
         view->setDefaultDropAction(Qt::CopyAction);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
+            if (const std::unique_ptr<QMenu> menu = listRowMenu(view->indexAt(at)))
+                menu->exec(view->viewport()->mapToGlobal(at));
+        });
+        connect(view, &QAbstractItemView::activated, this, &TFormMain::ListViewActivate);
     }
     listModel_->setDragFiles(
         [this](const std::vector<NodeId>& nodes) { return writeDraggedFiles(nodes); });
@@ -341,6 +382,11 @@ void TFormMain::createMenu() {
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit"), 0, Qt::CTRL | Qt::Key_Q),
             &QAction::triggered, this, &TFormMain::miExit1Click);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("miEdit1"));
+    miFind1 = addMenuItem(edit, "miFind1", QStringLiteral("&Find..."), 0, QKeySequence::Find);
+    connect(miFind1, &QAction::triggered, this, &TFormMain::miFind1Click);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("miView1"));
@@ -407,6 +453,12 @@ template <class Handler> void TFormMain::reportErrors(Handler&& handler) {
     }
 }
 
+void TFormMain::showStartStatus() {
+    statusPanels_[0]->setText(QStringLiteral("Name"));
+    statusPanels_[1]->setText(QStringLiteral("Size"));
+    statusPanels_[2]->clear();
+}
+
 QString TFormMain::statusText(int panel) const {
     return statusPanels_.at(static_cast<std::size_t>(panel))->text();
 }
@@ -445,6 +497,11 @@ void TFormMain::FormPaint() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == findField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        endFind();
+        return true;
+    }
     if (watched != client_)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -465,6 +522,22 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(*event))
+        event->acceptProposedAction();
+}
+
+// The archive opens once the drop is over, so that the program the file
+// came from is not kept waiting by a message box the opening may show.
+void TFormMain::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = droppedFile(*event);
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path = *path] { openArchiveFile(path); }, Qt::QueuedConnection);
 }
 
 void TFormMain::miExit1Click() {
@@ -531,13 +604,34 @@ void TFormMain::miOpen1Click() {
         if (!choice)
             return;
         OpenDlg.filterIndex = choice->filterIndex;
-        const std::optional<LoadResult> result = loadArchive(choice->path, choice->filterIndex);
-        TreeView->expand(treeModel_->rootIndex());
-        // Opened from the logo screen, the archive is what the user wants to see.
-        setPanesVisible(true);
-        if (result)
-            warnIfIncomplete(choice->path, *result);
+        showLoaded(choice->path, loadArchive(choice->path, choice->filterIndex));
     });
+}
+
+void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> kind) {
+    reportErrors([&] {
+        const QByteArray fileName = QFile::encodeName(path);
+        if (!kind)
+            kind = archiveKindFromName(fileName.toStdString());
+        if (!kind)
+            throw std::runtime_error(unknownKindMessage(path.toStdString()));
+        showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
+    });
+}
+
+void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>& result) {
+    TreeView->expand(treeModel_->rootIndex());
+    // Opened from the logo screen, the archive is what the user wants to see.
+    setPanesVisible(true);
+    if (result)
+        warnIfIncomplete(path, *result);
+}
+
+// The title names the archive that is open, and none when none is.
+void TFormMain::showArchiveTitle(const QString& path) {
+    setWindowTitle(archive_.tree().empty()
+                       ? Title
+                       : Title + QStringLiteral(" - ") + QFileInfo(path).fileName());
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
@@ -547,7 +641,10 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
     previewPane_->clear();
+    hideFindField();
     listModel_->clear();
+    listFolder_ = NoNode;
+    finder_.reset();
     ListViewChange();
     const std::string fileName = QFile::encodeName(path).toStdString();
     treeModel_->beginReplace();
@@ -556,10 +653,12 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
                                                    : archive_.LoadDataFile(fileName, this);
         treeModel_->endReplace();
         setArchiveActionsEnabled();
+        showArchiveTitle(path);
         return result;
     } catch (...) {
         treeModel_->endReplace();
         setArchiveActionsEnabled();
+        showArchiveTitle(path);
         throw;
     }
 }
@@ -586,16 +685,21 @@ void TFormMain::TreeViewChange(const QModelIndex& node) {
         statusPanels_[2]->setText(QStringLiteral("Offset: ") + offsetText(location->Offset));
         return;
     }
+    showFolder(id);
+}
+
+void TFormMain::showFolder(NodeId node) {
     statusPanels_[1]->setText(QStringLiteral("Element(s): ") +
-                              QString::number(tree.childCount(id)));
+                              QString::number(archive_.tree().childCount(node)));
     statusPanels_[2]->clear();
-    fillList(id);
+    fillList(node);
 }
 
 // A refilled list is in tree order and has nothing selected, so there is
 // nothing to save yet.
 void TFormMain::fillList(NodeId node) {
     BusyScope busy(*this);
+    listFolder_ = node;
     listModel_->showChildren(node);
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
@@ -605,7 +709,7 @@ void TFormMain::fillList(NodeId node) {
 // Each column as wide as its widest text or its header, whichever is wider;
 // the empty list at start so fits the window with room to spare.
 void TFormMain::fitColumns() {
-    for (int column = 0; column < EntryListModel::ColumnCount; ++column)
+    for (int column = 0; column < listModel_->columnCount(); ++column)
         reportView_->resizeColumnToContents(column);
 }
 
@@ -625,7 +729,7 @@ void TFormMain::miSortByClick(int tag) {
 }
 
 void TFormMain::ListViewColumnClick(int column) {
-    if (column >= 0 && column < EntryListModel::ColumnCount)
+    if (column >= 0 && column <= EntryListModel::OffsetColumn)
         miSortByClick(column + 1);
 }
 
@@ -649,6 +753,140 @@ void TFormMain::miPreview1Click() {
     miPreview1->setChecked(shown);
     if (shown)
         listAndPreview_->setSizes({listAndPreview_->height() / 2, listAndPreview_->height() / 2});
+}
+
+void TFormMain::miFind1Click() {
+    setPanesVisible(true);
+    findField_->show();
+    findField_->setFocus(Qt::ShortcutFocusReason);
+    findField_->selectAll();
+}
+
+// Every key typed filters the whole archive again; the finder makes that
+// fast enough on the largest archives for the list to follow the typing.
+void TFormMain::FindFieldChange(const QString& text) {
+    if (text.isEmpty() || archive_.tree().empty()) {
+        showListFolder();
+        return;
+    }
+    // No busy bracket: a find is over before an hourglass would show, and
+    // the tree, which a find leaves as it is, need not be painted again.
+    if (!finder_)
+        finder_ = std::make_unique<EntryFinder>(archive_.tree());
+    // A character the archive's code page lacks is in no name.
+    const std::optional<std::string> pattern = archiveBytes(text);
+    const bool firstKey = !listModel_->showsFound();
+    listModel_->showFound(pattern ? std::span<const NodeId>(finder_->find(*pattern))
+                                  : std::span<const NodeId>());
+    reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ListViewChange();
+    // The columns are fitted when a find starts and then stay, so that they
+    // do not jump while the user types; measuring the rows' texts again on
+    // every key would also cost many times what the find does.
+    if (firstKey)
+        fitColumns();
+    statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
+    statusPanels_[1]->clear();
+    statusPanels_[2]->clear();
+}
+
+// Hidden, the field is empty, so that the next find starts afresh.
+void TFormMain::hideFindField() {
+    const QSignalBlocker quiet(findField_);
+    findField_->clear();
+    findField_->hide();
+}
+
+void TFormMain::endFind() {
+    hideFindField();
+    showListFolder();
+    PanelRight->currentWidget()->setFocus();
+}
+
+// Back from a find to the folder the list showed before it, with the status
+// bar telling of the node selected in the tree.
+void TFormMain::showListFolder() {
+    const QModelIndex current = selectedTreeNode();
+    if (current.isValid())
+        TreeViewChange(current);
+    if (listModel_->showsFound() || !current.isValid()) {
+        if (listFolder_ != NoNode) {
+            fillList(listFolder_);
+        } else {
+            listModel_->clear();
+            ListViewChange();
+            showStartStatus();
+        }
+    }
+}
+
+// The node the tree shows selected, which assistive technology can choose
+// without moving the tree's current node.
+QModelIndex TFormMain::selectedTreeNode() const {
+    return TreeView->selectionModel()->selectedIndexes().value(0);
+}
+
+// A folder row leads into the folder, as a click on it in the tree would; a
+// file row shows the file in the preview pane.
+void TFormMain::ListViewActivate(const QModelIndex& row) {
+    if (!row.isValid())
+        return;
+    const NodeId id = listModel_->node(row.row());
+    if (archive_.tree().kind(id) == ekFolder) {
+        const QModelIndex node = treeModel_->indexOf(id);
+        // The folder may be selected already, found again by a find.
+        if (selectedTreeNode() == node) {
+            hideFindField();
+            TreeViewChange(node);
+        }
+        TreeView->setCurrentIndex(node);
+        TreeView->scrollTo(node);
+        return;
+    }
+    if (previewPane_->isHidden())
+        miPreview1Click();
+    previewPane_->showNode(id);
+}
+
+std::unique_ptr<QMenu> TFormMain::listRowMenu(const QModelIndex& row) {
+    if (!row.isValid())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    const NodeId id = listModel_->node(row.row());
+    if (archive_.tree().kind(id) == ekFolder)
+        connect(menu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
+                [this, index = QPersistentModelIndex(row)] { ListViewActivate(index); });
+    else
+        menu->addAction(miSaveAs1);
+    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
+            [this, id] { extractNodes(selectedListNodes(id)); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+            [this, id] { copyPath(id); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
+    if (!node.isValid())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    const NodeId id = treeModel_->node(node);
+    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
+            [this, id] { extractNodes({id}); });
+    // The root has no path in the archive: it is the archive.
+    if (id != archive_.tree().root())
+        connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+                [this, id] { copyPath(id); });
+    connect(menu->addAction(QStringLiteral("Expand &All")), &QAction::triggered, this,
+            [this, index = QPersistentModelIndex(node)] {
+                BusyScope busy(*this);
+                TreeView->expandRecursively(index);
+            });
+    return menu;
+}
+
+void TFormMain::copyPath(NodeId node) {
+    QGuiApplication::clipboard()->setText(entryPath(archive_.tree(), node));
 }
 
 std::vector<int> TFormMain::selectedListRows() const {
@@ -708,20 +946,33 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
 // The node selected in the tree, the whole archive when none is.
 void TFormMain::miExtract1Click() {
     const QModelIndexList selected = TreeView->selectionModel()->selectedIndexes();
-    extractNode(treeModel_->node(selected.isEmpty() ? treeModel_->rootIndex() : selected.front()));
+    extractNodes(
+        {treeModel_->node(selected.isEmpty() ? treeModel_->rootIndex() : selected.front())});
 }
 
-// A folder with everything below it, the root standing for the whole archive,
-// into a folder the user picks; one summary at the end tells what happened.
-void TFormMain::extractNode(NodeId node) {
-    reportErrors([this, node] {
+// The selected rows, or the row the menu was opened on when it is not among
+// them.
+std::vector<NodeId> TFormMain::selectedListNodes(NodeId clicked) const {
+    std::vector<NodeId> nodes;
+    for (const int row : selectedListRows())
+        nodes.push_back(listModel_->node(row));
+    if (std::find(nodes.begin(), nodes.end(), clicked) == nodes.end())
+        nodes = {clicked};
+    return nodes;
+}
+
+// Folders with everything below them, the root standing for the whole
+// archive, and files, into a folder the user picks; one summary at the end
+// tells what happened.
+void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
+    reportErrors([this, &nodes] {
         WaitCursorScope busy(*this);
         if (!archive_.isOpen())
             return;
         const std::optional<QString> folder = dialogs_.chooseFolder(this);
         if (!folder)
             return;
-        const ExtractionPlan plan = planSubtree(archive_.tree(), node);
+        const ExtractionPlan plan = planSiblings(archive_.tree(), nodes);
         auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
         ExtractionReport report(dialogs_, this, *progress, archive_.tree(), *folder,
                                 ExtractionReport::OnFailure::GoOn);
@@ -735,16 +986,6 @@ void TFormMain::extractNode(NodeId node) {
         else
             dialogs_.showInformation(this, text);
     });
-}
-
-QMenu* TFormMain::treeNodeMenu(const QModelIndex& node) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("TreeNodeMenu"));
-    QAction* extract = menu->addAction(QStringLiteral("&Extract..."));
-    extract->setObjectName(QStringLiteral("miTreeExtract1"));
-    const NodeId id = treeModel_->node(node);
-    connect(extract, &QAction::triggered, this, [this, id] { extractNode(id); });
-    return menu;
 }
 
 QString TFormMain::dragFolder() const {

@@ -2,6 +2,8 @@
 
 #include "DialogProvider.h"
 #include "archive/Archive.h"
+#include "archive/ArchiveKind.h"
+#include "archive/EntryFinder.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -13,9 +15,12 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QActionGroup;
 class QItemSelectionModel;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QSplitter;
@@ -55,6 +60,7 @@ public:
     QListView* listStyleView() const { return listStyleView_; }
     QStackedWidget* panelRight() const { return PanelRight; }
     QItemSelectionModel* listSelection() const { return listSelection_; }
+    QLineEdit* findField() const { return findField_; }
     preview::PreviewPane* previewPane() const { return previewPane_; }
     EntryTreeModel* treeModel() const { return treeModel_; }
     EntryListModel* listModel() const { return listModel_; }
@@ -64,10 +70,16 @@ public:
     const Archive& archive() const { return archive_; }
     bool logoScreenShown() const;
     int busyDepth() const { return busyDepth_; }
-    // The context menu of a tree node; the caller shows and deletes it.
-    QMenu* treeNodeMenu(const QModelIndex& node);
     // Where dragged rows are written; empty until the first drag.
     QString dragFolder() const;
+
+    // Opens `path` with the reader `kind` names, or the one its name stands
+    // for; a name that stands for none is an error the user is shown.
+    void openArchiveFile(const QString& path, std::optional<ArchiveKind> kind = std::nullopt);
+
+    // The context menus as a right-click shows them; the caller owns them.
+    std::unique_ptr<QMenu> listRowMenu(const QModelIndex& row);
+    std::unique_ptr<QMenu> treeNodeMenu(const QModelIndex& node);
 
 public slots:
     void miOpen1Click();
@@ -79,6 +91,10 @@ public slots:
     void miSortByClick(int tag);
     void miViewStyleClick(QAction* sender);
     void miPreview1Click();
+    void miFind1Click();
+    void FindFieldChange(const QString& text);
+    void endFind();
+    void ListViewActivate(const QModelIndex& row);
     void ListViewColumnClick(int column);
     void TreeViewChange(const QModelIndex& node);
     void FormClick();
@@ -87,6 +103,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class BusyScope;
@@ -110,13 +128,22 @@ private:
     void setPanesVisible(bool visible);
 
     std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
+    void showLoaded(const QString& path, const std::optional<LoadResult>& result);
+    void showArchiveTitle(const QString& path);
+    void showFolder(NodeId node);
+    void showListFolder();
+    void hideFindField();
+    void showStartStatus();
+    QModelIndex selectedTreeNode() const;
+    void copyPath(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
     void fitColumns();
     void ListViewChange();
     std::vector<int> selectedListRows() const;
     void saveRows(const std::vector<int>& rows, const QString& firstPath);
-    void extractNode(NodeId node);
+    std::vector<NodeId> selectedListNodes(NodeId clicked) const;
+    void extractNodes(const std::vector<NodeId>& nodes);
     QList<QUrl> writeDraggedFiles(const std::vector<NodeId>& nodes);
     void setArchiveActionsEnabled();
 
@@ -136,6 +163,7 @@ private:
     QTableView* reportView_ = nullptr;
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
+    QLineEdit* findField_ = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     QPixmap ImgLogo;
@@ -143,6 +171,7 @@ private:
     QAction* miSaveAs1 = nullptr;
     QAction* miExtract1 = nullptr;
     QAction* miPreview1 = nullptr;
+    QAction* miFind1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
@@ -152,6 +181,10 @@ private:
     // them long after the drag has ended.
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
+    // The folder the list shows when no find is under way.
+    NodeId listFolder_ = NoNode;
+    // Made at the first find in an archive, as it folds every name once.
+    std::unique_ptr<EntryFinder> finder_;
 };
 
 } // namespace tarnvik::ui

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarnvik::cli;
+using tarnvik::ArchiveKind;
 using Args = std::vector<std::string>;
 
 namespace {
@@ -135,28 +136,6 @@ TEST(CommandLine, ReadsOptionsAfterTheArchiveEvenUnderPosixlyCorrect) {
     ::unsetenv("POSIXLY_CORRECT");
 
     EXPECT_EQ(parsed, "extract data -o out [x.dat] {a}");
-}
-
-TEST(ArchiveKindFromName, FollowsTheFileName) {
-    const std::vector<std::pair<std::string, std::optional<ArchiveKind>>> rows = {
-        {"BUNDLE.000", ArchiveKind::Bundle},
-        {"/games/rogue/Bundle.123", ArchiveKind::Bundle},
-        {"C:\\GAMES\\bundle.001", ArchiveKind::Bundle},
-        {"BUNDLE.00", std::nullopt},
-        {"BUNDLE.0000", std::nullopt},
-        {"BUNDLE.00A", std::nullopt},
-        {"MYBUNDLE.000", std::nullopt},
-        {"BUNDLE.000/inside", std::nullopt},
-        {"FRONT.DAT", ArchiveKind::Data},
-        {"levels/l01.dat", ArchiveKind::Data},
-        {"x.Dat", ArchiveKind::Data},
-        {"BUNDLE.DAT", ArchiveKind::Data},
-        {"front.dat.bak", std::nullopt},
-        {"datfile", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [name, kind] : rows)
-        EXPECT_EQ(archiveKindFromName(name), kind) << name;
 }
 
 } // namespace

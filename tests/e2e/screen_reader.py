@@ -21,7 +21,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 TIMEOUT = 15
 
-KEYSYMS = {"Return": 0xFF0D, "Home": 0xFF50, "Down": 0xFF54}
+KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54}
 CONTROL_MASK = 1 << 2
 
 State = Atspi.StateType
@@ -166,15 +166,28 @@ def find_application(name, timeout=TIMEOUT):
 class Window:
     """The program's window and the windows it opens, as seen over AT-SPI."""
 
+    TITLE = "Tarnvik 1.0"
+
     def __init__(self, app):
         self.app = app
-        self.frame = wait_until(lambda: self.top_level("frame", "Tarnvik 1.0"), TIMEOUT,
+        self.frame = wait_until(lambda: self.top_level("frame", self._is_title), TIMEOUT,
                                 "the main window")
 
+    @classmethod
+    def _is_title(cls, name):
+        """The program's title, alone or followed by the open archive's name."""
+        return name == cls.TITLE or name.startswith(cls.TITLE + " - ")
+
+    def title(self):
+        return self.frame.get_name()
+
     def top_level(self, role, name=None):
+        """A showing top-level window of `role`, with the name `name` or one
+        that `name`, a function, accepts."""
         for window in children(self.app):
             if (window is not None and window.get_role_name() == role and showing(window)
-                    and (name is None or window.get_name() == name)):
+                    and (name is None or (name(window.get_name()) if callable(name)
+                                          else window.get_name() == name))):
                 return window
         return None
 

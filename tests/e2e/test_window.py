@@ -102,10 +102,10 @@ class WindowTest(unittest.TestCase):
         self.addCleanup(self.end_program)
         self.start_program()
 
-    def start_program(self):
+    def start_program(self, *arguments):
         self.end_program()
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
-        self.process = desktop.spawn([TARNVIK], env=env, cwd=self.work, stdout=self.log,
+        self.process = desktop.spawn([TARNVIK, *arguments], env=env, cwd=self.work, stdout=self.log,
                                      stderr=subprocess.STDOUT)
         self.app = sr.find_application("tarnvik")
         self.window = sr.Window(self.app)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands where: the
-# two programs, the desktop entry, the icon at every size and the manual page,
-# each of them well formed, and nothing else.
+# two programs, the desktop entry, the archive kinds for the desktop's type
+# database, the icon at every size, the manual page, the licence and the
+# changelog, each of them well formed, and nothing else.
 #
 #     install-tree-test.sh BUILD_DIR SAMPLE_BUNDLE
 set -euo pipefail
@@ -15,6 +16,8 @@ cmake --install "$build" --prefix "$root/usr" >/dev/null
 expected="./bin/tarnvik
 ./bin/tarnvik-cli
 ./share/applications/tarnvik.desktop
+./share/doc/tarnvik/changelog.Debian.gz
+./share/doc/tarnvik/copyright
 ./share/icons/hicolor/128x128/apps/tarnvik.png
 ./share/icons/hicolor/16x16/apps/tarnvik.png
 ./share/icons/hicolor/24x24/apps/tarnvik.png
@@ -22,13 +25,28 @@ expected="./bin/tarnvik
 ./share/icons/hicolor/32x32/apps/tarnvik.png
 ./share/icons/hicolor/48x48/apps/tarnvik.png
 ./share/icons/hicolor/64x64/apps/tarnvik.png
-./share/man/man1/tarnvik-cli.1.gz"
+./share/lintian/overrides/tarnvik
+./share/man/man1/tarnvik-cli.1.gz
+./share/man/man1/tarnvik.1.gz
+./share/mime/packages/tarnvik.xml"
 diff -u <(echo "$expected") <(cd "$root/usr" && find . -type f -o -type l | LC_ALL=C sort)
 
 desktop-file-validate "$root/usr/share/applications/tarnvik.desktop"
-grep -qx 'Exec=tarnvik' "$root/usr/share/applications/tarnvik.desktop"
+grep -qx 'Exec=tarnvik %f' "$root/usr/share/applications/tarnvik.desktop"
+grep -qx 'MimeType=application/x-tarnvik-bundle;application/x-tarnvik-data;' \
+    "$root/usr/share/applications/tarnvik.desktop"
 
-warnings=$(zcat "$root/usr/share/man/man1/tarnvik-cli.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -Tutf8 -z 2>&1)
-[ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+# The type database built from the package file knows both kinds by name.
+update-mime-database "$root/usr/share/mime"
+grep -qx '50:application/x-tarnvik-bundle:bundle.\[0-9\]\[0-9\]\[0-9\]' "$root/usr/share/mime/globs2"
+grep -qx '10:application/x-tarnvik-data:\*.dat' "$root/usr/share/mime/globs2"
+
+zcat "$root/usr/share/doc/tarnvik/changelog.Debian.gz" | head -1 | grep -q '^tarnvik (1.0-1) '
+grep -q '^License: Expat$' "$root/usr/share/doc/tarnvik/copyright"
+
+for page in tarnvik tarnvik-cli; do
+    warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -Tutf8 -z 2>&1)
+    [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+done
 
 "$root/usr/bin/tarnvik-cli" list "$sample" >/dev/null

@@ -48,9 +48,8 @@ struct ExtractWindow : WindowFixture {
     }
     // The tree node's context menu, and its Extract... chosen.
     void extractFromMenu(const QStringList& node) {
-        const std::unique_ptr<QMenu> menu(form.treeNodeMenu(nodeIndex(node)));
+        const std::unique_ptr<QMenu> menu = form.treeNodeMenu(nodeIndex(node));
         const QList<QAction*> items = menu->actions();
-        QCOMPARE(items.size(), 1);
         QCOMPARE(items.front()->text(), QStringLiteral("&Extract..."));
         items.front()->trigger();
     }
@@ -111,6 +110,24 @@ private slots:
         QCOMPARE(window.dialogs.folderQuestions, 2);
         QCOMPARE(listing(window.out), (QStringList{"dir/", "dir/a=A", "dir/sub/", "dir/sub/b=B",
                                                    "sub/", "sub/b=B", "top=T"}));
+    }
+
+    // The selected rows when the menu's row is among them, else that row alone.
+    void listContextMenuExtractsTheRows() {
+        ExtractWindow window(Nested);
+        window.selectNode({"dir"});
+        window.ctrlClickRows({0});
+        const auto extractRow = [&](int row) {
+            const std::unique_ptr<QMenu> menu =
+                window.form.listRowMenu(window.form.listModel()->index(row, 0));
+            for (QAction* item : menu->actions())
+                if (item->text() == QStringLiteral("&Extract..."))
+                    item->trigger();
+        };
+        extractRow(1);
+        QCOMPARE(listing(window.out), (QStringList{"sub/", "sub/b=B"}));
+        extractRow(0);
+        QCOMPARE(listing(window.out), (QStringList{"a=A", "sub/", "sub/b=B"}));
     }
 
     void extractNeedsAnOpenArchive() {

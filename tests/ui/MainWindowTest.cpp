@@ -128,6 +128,7 @@ private slots:
             "open filter index=" + QString::number(form.openDialogSettings().filterIndex),
             "home page=" + form.homePageAddress(),
             "File=" + menuItems(form, "miFile1").join(QLatin1Char(' ')),
+            "Edit=" + menuItems(form, "miEdit1").join(QLatin1Char(' ')),
             "View=" + menuItems(form, "miView1").join(QLatin1Char(' ')),
             "Help=" + menuItems(form, "miHelp1").join(QLatin1Char(' ')),
         };
@@ -149,6 +150,7 @@ private slots:
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
             "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN1 miExit1",
+            "Edit=miFind1",
             "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1",
             "Help=miHomePage1 miN3 miAbout1",
         };

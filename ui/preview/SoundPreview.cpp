@@ -65,9 +65,12 @@ QString SoundPreview::stateText() const {
     return state_->text();
 }
 
+// A label's text does not reach a screen reader once the label has a name of
+// its own, so the text is its description too.
 void SoundPreview::showLength(std::int64_t durationMs) {
     length_->setText(durationMs < 0 ? QString()
                                     : QStringLiteral("Length: ") + durationText(durationMs));
+    length_->setAccessibleDescription(length_->text());
 }
 
 void SoundPreview::createPlayer() {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 namespace {
 
@@ -42,4 +42,9 @@ std::optional<ArchiveKind> archiveKindFromOption(std::string_view value) {
     return std::nullopt;
 }
 
-} // namespace tarnvik::cli
+std::string unknownKindMessage(std::string_view shownName) {
+    return "cannot tell the kind of '" + std::string(shownName) +
+           "' from its name; give --kind bundle or --kind data";
+}
+
+} // namespace tarnvik

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 enum class ArchiveKind { Bundle, Data };
 
@@ -14,4 +15,8 @@ std::optional<ArchiveKind> archiveKindFromName(std::string_view path);
 // The value of --kind: "bundle" or "data".
 std::optional<ArchiveKind> archiveKindFromOption(std::string_view value);
 
-} // namespace tarnvik::cli
+// What the user is told when a name stands for no kind and no --kind was given;
+// `shownName` is the name as the caller prints it.
+std::string unknownKindMessage(std::string_view shownName);
+
+} // namespace tarnvik

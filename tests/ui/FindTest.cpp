@@ -1,0 +1,213 @@
+#include "EntryListModel.h"
+#include "WindowFixture.h"
+#include "WindowTestMain.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::test;
+
+namespace {
+
+// readme.txt, data/ (levels/ (L01.BMP, l02.bmp), tone.wav), sound/ (Level.wav).
+std::string sampleBundle() {
+    return bundleWithFiles({{"\\readme.txt", "hello"},
+                            {"\\data\\levels\\L01.BMP", "abcd"},
+                            {"\\data\\levels\\l02.bmp", "ab"},
+                            {"\\data\\tone.wav", "xyz123"},
+                            {"\\sound\\Level.wav", "q"}});
+}
+
+QStringList headers(const QAbstractItemModel& model) {
+    QStringList names;
+    for (int column = 0; column < model.columnCount(); ++column)
+        names.push_back(model.headerData(column, Qt::Horizontal).toString());
+    return names;
+}
+
+} // namespace
+
+class FindTest : public QObject {
+    Q_OBJECT
+
+    TempDir folder;
+    std::filesystem::path bundle = archiveFile(folder.path(), "BUNDLE.000", sampleBundle());
+
+    // The window with the sample open and data/ selected, the find field
+    // shown by its shortcut.
+    void openAndFind(WindowFixture& window) {
+        window.open(bundle, 1);
+        window.selectNode({"data"});
+        QApplication::setActiveWindow(&window.form);
+        QVERIFY(QTest::qWaitForWindowActive(&window.form));
+        QTest::keyClick(&window.form, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(window.form.findField()->isVisible());
+    }
+
+private slots:
+    void matches_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("substring, any case")
+            << "BMP" << QStringList{"data/levels/L01.BMP", "data/levels/l02.bmp"};
+        QTest::newRow("folders and files")
+            << "lev" << QStringList{"data/levels", "sound/Level.wav"};
+        QTest::newRow("star: the whole name")
+            << "*.wav" << QStringList{"data/tone.wav", "sound/Level.wav"};
+        QTest::newRow("question mark: one character")
+            << "l0?.bmp" << QStringList{"data/levels/L01.BMP", "data/levels/l02.bmp"};
+        QTest::newRow("wildcard without star") << "lev"
+                                                  "?"
+                                               << QStringList{};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+        QTest::newRow("a character no name can hold") << QStringLiteral("\u03A9") << QStringList{};
+    }
+
+    void matches() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, paths);
+        WindowFixture window;
+        openAndFind(window);
+        window.form.findField()->insert(pattern);
+
+        QCOMPARE(window.listColumn(EntryListModel::PathColumn), paths);
+        QCOMPARE(window.form.statusText(0), "Found: " + QString::number(paths.size()));
+        QCOMPARE(headers(*window.form.listModel()),
+                 (QStringList{"Name", "Size", "Offset", "Path"}));
+    }
+
+    void resultsShowSizesAndOffsets() {
+        WindowFixture window;
+        openAndFind(window);
+        QTest::keyClicks(window.form.findField(), "*.bmp");
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"L01.BMP", "l02.bmp"}));
+        QCOMPARE(window.listColumn(EntryListModel::SizeColumn), (QStringList{"4", "2"}));
+        QVERIFY(window.form.reportView()->columnWidth(EntryListModel::PathColumn) > 0);
+    }
+
+    // Escape, or an empty field, brings back the folder the list showed.
+    void goingBack_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("fieldShown");
+        QTest::newRow("escape") << true << false;
+        QTest::newRow("empty field") << false << true;
+    }
+
+    void goingBack() {
+        QFETCH(bool, escape);
+        QFETCH(bool, fieldShown);
+        WindowFixture window;
+        openAndFind(window);
+        QLineEdit* field = window.form.findField();
+        QTest::keyClicks(field, "wav");
+        QCOMPARE(window.form.listModel()->rowCount(), 2);
+        if (escape)
+            QTest::keyClick(field, Qt::Key_Escape);
+        else
+            field->clear();
+
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"levels", "tone.wav"}));
+        QCOMPARE(headers(*window.form.listModel()), (QStringList{"Name", "Size", "Offset"}));
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name: data"));
+        QCOMPARE(window.form.statusText(1), QStringLiteral("Element(s): 2"));
+        QCOMPARE(field->isVisible(), fieldShown);
+        QCOMPARE(field->text(), QString());
+    }
+
+    // Sorting, selection and Save As work on the results as on a folder.
+    void resultsAreRowsLikeAnyOther() {
+        WindowFixture window;
+        openAndFind(window);
+        QTest::keyClicks(window.form.findField(), "l");
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"levels", "L01.BMP", "l02.bmp", "Level.wav"}));
+
+        window.form.ListViewColumnClick(EntryListModel::SizeColumn);
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"levels", "Level.wav", "l02.bmp", "L01.BMP"}));
+
+        window.clickRow(0);
+        QVERIFY(window.selectedRows().isEmpty());
+        window.ctrlClickRows({2, 3});
+        QCOMPARE(window.selectedRows(), (QList<int>{2, 3}));
+        const auto saved = folder / "first.bin";
+        window.dialogs.saveAnswer = QString::fromStdString(saved.string());
+        window.form.miSaveAs1Click();
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"l02.bmp"});
+        QCOMPARE(readFile(saved), std::string("ab"));
+        QCOMPARE(readFile(folder / "L01.BMP"), std::string("abcd"));
+    }
+
+    void listStyleShowsTheResults() {
+        WindowFixture window;
+        openAndFind(window);
+        window.form.miViewStyleClick(window.form.findChild<QAction*>("miList1"));
+        QTest::keyClicks(window.form.findField(), "*.wav");
+        QListView* list = window.form.listStyleView();
+        QCOMPARE(window.form.panelRight()->currentWidget(), list);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("Level.wav"));
+    }
+
+    // A folder chosen in the tree ends the find; so does opening an archive,
+    // and the next find looks in the new one.
+    void treeAndOpenEndTheFind() {
+        WindowFixture window;
+        openAndFind(window);
+        QLineEdit* field = window.form.findField();
+        QTest::keyClicks(field, "wav");
+        window.selectNode({"sound"});
+        QVERIFY(!field->isVisible());
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn), QStringList{"Level.wav"});
+
+        QTest::keyClick(&window.form, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, "wav");
+        const auto other =
+            archiveFile(folder.path(), "BUNDLE.001", bundleWithFiles({{"\\x.wav", "1"}}));
+        window.open(other, 1);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QTest::keyClick(&window.form, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, "wav");
+        QCOMPARE(window.listColumn(EntryListModel::PathColumn), QStringList{"x.wav"});
+    }
+
+    // With no folder listed before the find, going back shows no rows and the
+    // status bar as at start.
+    void goingBackWithoutAFolder() {
+        WindowFixture window;
+        window.open(bundle, 1);
+        window.form.miFind1Click();
+        QTest::keyClicks(window.form.findField(), "wav");
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Found: 2"));
+        QTest::keyClick(window.form.findField(), Qt::Key_Escape);
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name"));
+        QCOMPARE(window.form.statusText(1), QStringLiteral("Size"));
+    }
+
+    void findWithoutArchiveFindsNothing() {
+        WindowFixture window;
+        window.form.miFind1Click();
+        QTest::keyClicks(window.form.findField(), "a");
+        QCOMPARE(window.form.listModel()->rowCount(), 0);
+    }
+};
+
+TARNVIK_WINDOW_TEST_MAIN(FindTest)
+#include "FindTest.moc"

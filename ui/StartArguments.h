@@ -1,0 +1,39 @@
+#pragma once
+
+#include "archive/ArchiveKind.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <optional>
+
+namespace tarnvik::ui {
+
+// The window's command line, `tarnvik [--kind bundle|data] [ARCHIVE]`.
+class StartArguments {
+public:
+    StartArguments();
+
+    // Reads the arguments (the program's name first); the message to end
+    // with if they make no sense.
+    std::optional<QString> parse(const QStringList& arguments);
+
+    bool helpAsked() const { return parser_.isSet(QStringLiteral("help")); }
+    bool versionAsked() const { return parser_.isSet(QStringLiteral("version")); }
+    // Prints the help or the version and ends the program.
+    [[noreturn]] void showHelp() { parser_.showHelp(0); }
+    [[noreturn]] void showVersion() { parser_.showVersion(); }
+
+    // Empty when none was given.
+    const QString& archive() const { return archive_; }
+    // None: the archive's name decides.
+    std::optional<ArchiveKind> kind() const { return kind_; }
+
+private:
+    QCommandLineParser parser_;
+    QCommandLineOption kindOption_;
+    QString archive_;
+    std::optional<ArchiveKind> kind_;
+};
+
+} // namespace tarnvik::ui
