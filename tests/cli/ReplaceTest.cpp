@@ -235,6 +235,25 @@ void PrintTo(const Refusal& row, std::ostream* out) {
     *out << row.title;
 }
 
+// The folder as diskListing shows it, but a file too large to read in a test
+// (the sparse archive of 4 GiB) by its length and modification time.
+Lines folderState(const fs::path& root) {
+    Lines lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_regular_file() && entry.file_size() > (1u << 24))
+            lines.push_back(path + " (" + std::to_string(entry.file_size()) + " bytes, modified " +
+                            std::to_string(entry.last_write_time().time_since_epoch().count()) +
+                            ")");
+        else if (entry.is_regular_file())
+            lines.push_back(path + "=" + readFile(entry.path()));
+        else
+            lines.push_back(path + "/");
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 class ReplaceRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ReplaceRefusal, WritesNothing) {
@@ -251,7 +270,7 @@ TEST_P(ReplaceRefusal, WritesNothing) {
     fs::permissions(work / "new.bin", fs::perms::all);
     if (row.prepare)
         row.prepare(work.path());
-    const Lines before = diskListing(work.path());
+    const Lines before = folderState(work.path());
 
     const ToolRun run = runTool(row.args, work.path(), row.process);
 
@@ -259,7 +278,7 @@ TEST_P(ReplaceRefusal, WritesNothing) {
         GTEST_SKIP() << "the user nobody cannot run the tool from this build folder";
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(diskListing(work.path()), before);
+    EXPECT_EQ(folderState(work.path()), before);
 }
 
 constexpr fs::perms ReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
