@@ -40,7 +40,7 @@ int list(const CommandLine& line, const Archive& archive, std::ostream& out, Pro
 
 int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
-    for (const std::string& path : plan.unmatchedPaths)
+    for (const EntryPath& path : plan.unmatchedPaths)
         progress.report(writePathArgument(path) + ": not in the archive");
     const bool allWritten =
         extractToFolder(archive, plan, {line.outputDir, line.overwrite}, progress);

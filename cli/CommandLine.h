@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveKind.h"
+#include "archive/PathSelection.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -15,7 +16,7 @@ enum class Command { Help, Version, List, Extract, Diff, Replace };
 // PATH=FILE of replace: the entry PATH, or its `occurrence`th file where
 // "PATH#N" gave one (from 1), is to hold the bytes of `file`.
 struct ReplacementArgument {
-    std::string path;
+    EntryPath path;
     std::uint32_t occurrence = 0; // none given
     std::string file;
 };
@@ -30,7 +31,7 @@ struct CommandLine {
     std::string outputDir = ".";
     bool overwrite = false;
     std::string archive;
-    std::vector<std::string> paths;
+    std::vector<EntryPath> paths;
     // diff: the second archive and its kind; `archive` is the first.
     std::string newArchive;
     ArchiveKind newKind = ArchiveKind::Bundle;
