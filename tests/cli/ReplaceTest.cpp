@@ -202,6 +202,21 @@ TEST(Replace, AddressesTheSecondOfTwoEntriesOfOnePathAsPathHash2) {
     EXPECT_EQ(output.substr(input.size() - 6, 3), "2nd");
 }
 
+TEST(Replace, AnEscapedSlashNamesTheEntryWithASlashInItsName) {
+    TempDir work;
+    const std::string input = bundleWithFiles({{"\\x/y", "slash"}, {"\\x\\y", "inner"}});
+    writeFile(work / "BUNDLE.000", input);
+    writeFile(work / "new.bin", "SLASH");
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT", "BUNDLE.000", "x\\x2Fy=new.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected = input;
+    expected.replace(input.size() - 10, 5, "SLASH");
+    EXPECT_TRUE(readFile(work / "OUT") == expected);
+}
+
 TEST(Replace, InPlaceKeepsTheOldArchiveAsOrig) {
     TempDir work;
     const std::string input = dataFileWithFiles({{"one", "first"}, {"two", "second"}});
