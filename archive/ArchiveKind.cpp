@@ -42,9 +42,10 @@ std::optional<ArchiveKind> archiveKindFromOption(std::string_view value) {
     return std::nullopt;
 }
 
-std::string unknownKindMessage(std::string_view shownName) {
-    return "cannot tell the kind of '" + std::string(shownName) +
-           "' from its name; give --kind bundle or --kind data";
+std::string unknownKindMessage(std::string_view shownName, std::string_view option) {
+    const std::string given(option);
+    return "cannot tell the kind of '" + std::string(shownName) + "' from its name; give " + given +
+           " bundle or " + given + " data";
 }
 
 } // namespace tarnvik

@@ -15,8 +15,8 @@ std::optional<ArchiveKind> archiveKindFromName(std::string_view path);
 // The value of --kind: "bundle" or "data".
 std::optional<ArchiveKind> archiveKindFromOption(std::string_view value);
 
-// What the user is told when a name stands for no kind and no --kind was given;
-// `shownName` is the name as the caller prints it.
-std::string unknownKindMessage(std::string_view shownName);
+// What the user is told when a name stands for no kind and no kind was given
+// with `option`; `shownName` is the name as the caller prints it.
+std::string unknownKindMessage(std::string_view shownName, std::string_view option = "--kind");
 
 } // namespace tarnvik

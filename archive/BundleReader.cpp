@@ -102,7 +102,7 @@ private:
 // folder, shared with earlier paths; the last is the file. The first
 // character, normally the leading "\", is dropped.
 void AddBundlePath(std::string_view path, NodeId parent, TEntryLocation location,
-                   EntryTreeBuilder& tree, FolderIndex& folders) {
+                   RecordNumber record, EntryTreeBuilder& tree, FolderIndex& folders) {
     std::string_view rest = path.substr(1);
     for (auto separator = rest.find('\\'); separator != std::string_view::npos;
          separator = rest.find('\\')) {
@@ -115,7 +115,7 @@ void AddBundlePath(std::string_view path, NodeId parent, TEntryLocation location
         parent = folder;
         rest = rest.substr(separator + 1);
     }
-    tree.addChild(parent, rest, ekFile, location);
+    tree.addChild(parent, rest, ekFile, location, record);
 }
 
 } // namespace
@@ -156,7 +156,7 @@ LoadResult BundleReader::readDirectory(EntryTreeBuilder& tree) const {
         const TEntryLocation location{readLe32(record + 204) + dataBase_ + DataBaseBias,
                                       readLe32(record + 200)};
         decodeBundleName(record, name);
-        AddBundlePath(name, tree.root(), location, tree, folders);
+        AddBundlePath(name, tree.root(), location, i, tree, folders);
         ++result.recordsRead;
     }
     return result;

@@ -65,15 +65,15 @@ void DataFileReader::ReadDataEntries(std::int64_t count, NodeId parent, EntryTre
             result.complete = false;
             return;
         }
-        ++result.recordsRead;
+        const auto number = static_cast<RecordNumber>(result.recordsRead++);
         --level.remaining;
         const std::uint16_t subtreeBytes = readLe16(record + 14);
         if (subtreeBytes == 0) {
             tree.addChild(level.parent, recordName(record), ekFile,
-                          {readLe32(record), readLe32(record + 4)});
+                          {readLe32(record), readLe32(record + 4)}, number);
             continue;
         }
-        const NodeId folder = tree.addChild(level.parent, recordName(record), ekFolder);
+        const NodeId folder = tree.addChild(level.parent, recordName(record), ekFolder, {}, number);
         // A folder record claiming fewer than 32 bytes holds -1 records: it
         // hands one record back to the level it stands in.
         const std::int64_t inside = std::int64_t{subtreeBytes} / RecordSize - 1;

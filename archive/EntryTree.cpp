@@ -21,15 +21,17 @@ EntryTreeBuilder::EntryTreeBuilder(std::string_view rootText) {
     tree_.names_.assign(rootText);
     tree_.nodes_.push_back(
         {{}, NoNode, 0, static_cast<std::uint32_t>(rootText.size()), 0, 0, 0, ekArchive});
+    tree_.records_.push_back(NoRecord);
 }
 
 NodeId EntryTreeBuilder::addChild(NodeId parent, std::string_view text, TEntryKind kind,
-                                  TEntryLocation location) {
+                                  TEntryLocation location, RecordNumber record) {
     auto& nodes = tree_.nodes_;
     const auto id = static_cast<NodeId>(nodes.size());
     const std::uint32_t row = nodes[parent].childCount++;
     nodes.push_back({location, parent, static_cast<std::uint32_t>(tree_.names_.size()),
                      static_cast<std::uint32_t>(text.size()), row, 0, 0, kind});
+    tree_.records_.push_back(record);
     tree_.names_.append(text);
     return id;
 }
@@ -40,6 +42,7 @@ std::string_view EntryTreeBuilder::text(NodeId id) const {
 
 void EntryTreeBuilder::reserve(std::size_t nodes, std::size_t nameBytes) {
     tree_.nodes_.reserve(nodes);
+    tree_.records_.reserve(nodes);
     tree_.names_.reserve(nameBytes);
 }
 

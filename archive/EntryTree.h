@@ -22,6 +22,10 @@ struct TEntryLocation {
 using NodeId = std::uint32_t;
 inline constexpr NodeId NoNode = UINT32_MAX;
 
+// The number of a directory record, counted from 0 in the order of the file.
+using RecordNumber = std::uint32_t;
+inline constexpr RecordNumber NoRecord = UINT32_MAX;
+
 // The entries of one archive: a root of kind ekArchive with folders and files
 // below it, each node's children in the order they were added. Nodes live in
 // one flat array and their names in one byte pool, so a tree of millions of
@@ -45,6 +49,10 @@ public:
     // The location record of a file node; null for the root and for folders.
     // The record stays where it is for as long as the tree lives.
     const TEntryLocation* location(NodeId id) const;
+    // The directory record a node was read from; NoRecord for the root and
+    // for a Bundle's folders, which no record of their own stands for. Kept
+    // beside the nodes rather than in them, as only writing needs it.
+    RecordNumber record(NodeId id) const { return records_[id]; }
 
 private:
     friend class EntryTreeBuilder;
@@ -62,6 +70,7 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<NodeId> childIds_;
+    std::vector<RecordNumber> records_;
     std::string names_;
 };
 
@@ -75,7 +84,7 @@ public:
     NodeId root() const { return 0; }
 
     NodeId addChild(NodeId parent, std::string_view text, TEntryKind kind,
-                    TEntryLocation location = {});
+                    TEntryLocation location = {}, RecordNumber record = NoRecord);
     std::string_view text(NodeId id) const;
     // Room for what the directory can hold at most. What goes unused is
     // address space only: the tree is not copied to fit, which would touch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryTree.h"
+#include "PathSelection.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ struct ExtractionStep {
 // else is selected.
 struct ExtractionPlan {
     std::vector<ExtractionStep> steps;
-    std::vector<std::string> unmatchedPaths;
+    std::vector<EntryPath> unmatchedPaths;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
@@ -31,7 +32,7 @@ struct ExtractionPlan {
 // With no `paths`, every folder and file; otherwise the nodes the paths name
 // (findPath), everything below the folders among them, and the folders on
 // the way to them.
-ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<std::string>& paths);
+ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<EntryPath>& paths);
 
 // A folder or file and everything below it, the node itself right in the
 // output folder under the name it gets among its siblings; the root stands

@@ -2,34 +2,25 @@
 
 #include "Windows1252.h"
 
-#include <string>
-#include <utility>
-
 namespace tarnvik {
 
-std::vector<NodeId> findPath(const EntryTree& tree, std::string_view path) {
-    std::vector<NodeId> found;
-    if (tree.empty())
-        return found;
-    // Folders whose own path is a prefix of `path`, with the rest of `path`
-    // still to match below them.
-    std::vector<std::pair<NodeId, std::string_view>> pending{{tree.root(), path}};
-    while (!pending.empty()) {
-        const auto [folder, rest] = pending.back();
-        pending.pop_back();
-        const auto children = tree.children(folder);
-        std::vector<std::pair<NodeId, std::string_view>> deeper;
-        for (const NodeId child : children) {
-            const std::string name = windows1252ToUtf8(tree.text(child));
-            if (rest == name)
-                found.push_back(child);
-            else if (tree.kind(child) == ekFolder && rest.size() > name.size() &&
-                     rest.starts_with(name) && rest[name.size()] == '/')
-                deeper.emplace_back(child, rest.substr(name.size() + 1));
-        }
-        pending.insert(pending.end(), deeper.rbegin(), deeper.rend());
+std::vector<NodeId> findPath(const EntryTree& tree, const EntryPath& path) {
+    if (tree.empty() || path.empty())
+        return {};
+    // The nodes named by the path's first names, level by level; in tree
+    // order, as each level keeps the order of the one above.
+    std::vector<NodeId> level{tree.root()};
+    for (std::size_t depth = 0; depth < path.size() && !level.empty(); ++depth) {
+        const bool last = depth + 1 == path.size();
+        std::vector<NodeId> next;
+        for (const NodeId folder : level)
+            for (const NodeId child : tree.children(folder))
+                if ((last || tree.kind(child) == ekFolder) &&
+                    windows1252ToUtf8(tree.text(child)) == path[depth])
+                    next.push_back(child);
+        level = std::move(next);
     }
-    return found;
+    return level;
 }
 
 } // namespace tarnvik

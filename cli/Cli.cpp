@@ -1,11 +1,14 @@
 #include "Cli.h"
 
+#include "ArchiveDiff.h"
 #include "CommandLine.h"
 #include "Extractor.h"
+#include "FileHashes.h"
 #include "JsonListing.h"
 #include "NameText.h"
 #include "PathArgument.h"
 #include "Progress.h"
+#include "ReplaceCommand.h"
 #include "TextListing.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
@@ -21,20 +24,23 @@ namespace {
 enum ExitStatus { Success = 0, Incomplete = 1, UsageOrOpenFailure = 2 };
 
 int list(const CommandLine& line, const Archive& archive, std::ostream& out, Progress& progress) {
+    bool allHashed = true;
+    const std::vector<std::string> hashes =
+        line.hash ? hashFiles(archive, progress, allHashed) : std::vector<std::string>();
     if (line.json)
-        writeJsonListing(archive.tree(), out);
+        writeJsonListing(archive.tree(), out, hashes);
     else
-        writeTextListing(archive.tree(), out);
+        writeTextListing(archive.tree(), out, hashes);
     out.flush();
     if (out)
-        return Success;
+        return allHashed ? Success : Incomplete;
     progress.report("Stream write error");
     return Incomplete;
 }
 
 int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
-    for (const std::string& path : plan.unmatchedPaths)
+    for (const EntryPath& path : plan.unmatchedPaths)
         progress.report(writePathArgument(path) + ": not in the archive");
     const bool allWritten =
         extractToFolder(archive, plan, {line.outputDir, line.overwrite}, progress);
@@ -62,6 +68,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     Progress progress(err, errIsTerminal);
+    if (line.command == Command::Diff)
+        return diffArchives(line, out, progress);
+    if (line.command == Command::Replace)
+        return replaceEntries(line, progress);
     Archive archive;
     LoadResult loaded;
     try {

@@ -4,6 +4,7 @@
 #include "PathArgument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <getopt.h>
 #include <optional>
 #include <span>
@@ -13,8 +14,11 @@ namespace tarnvik::cli {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: tarnvik-cli list    [--kind bundle|data] [--json] ARCHIVE\n"
+    "Usage: tarnvik-cli list    [--kind bundle|data] [--json] [--hash] ARCHIVE\n"
     "       tarnvik-cli extract [--kind bundle|data] [-o DIR] [--overwrite] ARCHIVE [PATH...]\n"
+    "       tarnvik-cli diff    [--kind K] [--kind-old K] [--kind-new K] [--json] OLD NEW\n"
+    "       tarnvik-cli replace [--kind K] (-o OUT | --in-place [--no-backup])\n"
+    "                           ARCHIVE PATH=FILE...\n"
     "       tarnvik-cli --help | --version\n";
 
 constexpr std::string_view Help =
@@ -36,12 +40,35 @@ constexpr std::string_view Help =
     "            or a folder as list shows it, \"\\\\\" and \\xNN included; a leading\n"
     "            \"./\" or \"/\", a trailing \"/\" and doubled \"/\" do not matter. A\n"
     "            folder selects everything below it.\n"
+    "  diff      Compare the files of OLD and NEW by path and print what differs:\n"
+    "            \"only in OLD\", \"only in NEW\", \"changed\" (other size or\n"
+    "            SHA-256) and \"moved\" (the same bytes under another path). The\n"
+    "            entries of a path held by several are paired in order. With\n"
+    "            --json print JSON Lines. Exit status 0 when the same, 1 when they\n"
+    "            differ, 2 on trouble.\n"
+    "  replace   Write a copy of ARCHIVE in which the file PATH holds the bytes of\n"
+    "            FILE, for each PATH=FILE. Every other byte stays as it was: bytes\n"
+    "            that fit are written over the entry's own, longer ones at the end\n"
+    "            of the archive, and only the entry's size and offset fields change.\n"
+    "            Where a path is held by several files, PATH#2 names the second\n"
+    "            (#1 the first); write a \"=\" or \"#\" in PATH as \\x3D or \\x23.\n"
+    "            A folder, a PATH that matches nothing or several files, a\n"
+    "            directory that ends early or an entry beyond 4 GiB writes nothing.\n"
     "\n"
     "Options:\n"
     "  --kind bundle|data  The archive's kind. Without it the name decides:\n"
     "                      BUNDLE.nnn is a Bundle archive, NAME.DAT a Data file\n"
     "                      (any case).\n"
-    "  --json              list: print JSON Lines.\n"
+    "  --json              list, diff: print JSON Lines.\n"
+    "  --hash              list: add each file's SHA-256.\n"
+    "  --kind-old K, --kind-new K\n"
+    "                      diff: the kind of OLD or NEW alone.\n"
+    "  -o OUT              replace: write the new archive to OUT, which must not\n"
+    "                      be ARCHIVE.\n"
+    "  --in-place          replace: put the new archive in ARCHIVE's place once it\n"
+    "                      is whole, keeping the old one as ARCHIVE.orig, which\n"
+    "                      must not exist yet.\n"
+    "  --no-backup         replace --in-place: keep no ARCHIVE.orig.\n"
     "  -o DIR, --output=DIR\n"
     "                      extract: write below DIR (made if missing) instead of\n"
     "                      the current folder.\n"
@@ -68,7 +95,18 @@ constexpr std::string_view Help =
 
 // What getopt_long returns for an argument that is no option, and for long
 // options without a short form.
-enum OptionCode { Positional = 1, Kind = 256, Json, Overwrite, Version };
+enum OptionCode {
+    Positional = 1,
+    Kind = 256,
+    Json,
+    Overwrite,
+    Version,
+    Hash,
+    KindOld,
+    KindNew,
+    InPlace,
+    NoBackup
+};
 
 // The short options start with "-", so that getopt_long hands back the other
 // arguments in order (as Positional) whatever POSIXLY_CORRECT says, and then
@@ -85,7 +123,28 @@ OptionTable optionsFor(Command command) {
     const option end{nullptr, 0, nullptr, 0};
     switch (command) {
     case Command::List:
-        return {"-:h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
+        return {"-:h",
+                {help,
+                 kind,
+                 {"json", no_argument, nullptr, Json},
+                 {"hash", no_argument, nullptr, Hash},
+                 end}};
+    case Command::Diff:
+        return {"-:h",
+                {help,
+                 kind,
+                 {"kind-old", required_argument, nullptr, KindOld},
+                 {"kind-new", required_argument, nullptr, KindNew},
+                 {"json", no_argument, nullptr, Json},
+                 end}};
+    case Command::Replace:
+        return {"-:ho:",
+                {help,
+                 kind,
+                 {"output", required_argument, nullptr, 'o'},
+                 {"in-place", no_argument, nullptr, InPlace},
+                 {"no-backup", no_argument, nullptr, NoBackup},
+                 end}};
     case Command::Extract:
         return {"-:ho:",
                 {help,
@@ -157,14 +216,33 @@ private:
             version_ = true;
             return;
         case Kind:
-            kind_ = archiveKindFromOption(optarg);
-            if (!kind_)
-                fail("--kind takes bundle or data, not '" + shown(optarg) + "'");
+            takeKind(kind_, "--kind");
+            return;
+        case KindOld:
+            takeKind(kindOld_, "--kind-old");
+            return;
+        case KindNew:
+            takeKind(kindNew_, "--kind-new");
+            return;
+        case Hash:
+            line_.hash = true;
+            return;
+        case InPlace:
+            line_.inPlace = true;
+            return;
+        case NoBackup:
+            line_.backup = false;
             return;
         case Json:
             line_.json = true;
             return;
         case 'o':
+            if (line_.command == Command::Replace) {
+                line_.outputFile = optarg;
+                if (line_.outputFile.empty())
+                    fail(typedOption(code) + " needs a file name");
+                return;
+            }
             line_.outputDir = optarg;
             if (line_.outputDir.empty())
                 fail(typedOption(code) + " needs a folder name");
@@ -178,6 +256,12 @@ private:
         default:
             fail(refusedOption());
         }
+    }
+
+    void takeKind(std::optional<ArchiveKind>& kind, std::string_view option) {
+        kind = archiveKindFromOption(optarg);
+        if (!kind)
+            fail(std::string(option) + " takes bundle or data, not '" + shown(optarg) + "'");
     }
 
     // The option getopt_long just read, as the user wrote it, without a value;
@@ -238,19 +322,75 @@ private:
     }
 
     void takePositional() {
+        if (line_.command == Command::Diff)
+            return takeDiffArchives();
         const std::span<char* const> positional = positional_;
         if (positional.empty())
             throw UsageError("no ARCHIVE given");
+        if (line_.command == Command::Replace)
+            takeReplacements(positional.subspan(1));
         line_.archive = positional.front();
         if (line_.command == Command::List && positional.size() > 1)
             throw UsageError("list takes one ARCHIVE, not '" + shown(positional[1]) + "'");
-        for (const char* path : positional.subspan(1))
-            line_.paths.push_back(readPathArgument(path));
-        if (!kind_)
-            kind_ = archiveKindFromName(line_.archive);
-        if (!kind_)
-            throw UsageError(unknownKindMessage(shown(line_.archive)));
-        line_.kind = *kind_;
+        if (line_.command == Command::Extract)
+            for (const char* path : positional.subspan(1))
+                line_.paths.push_back(readPathArgument(path));
+        line_.kind = kindOf(line_.archive, kind_, "--kind");
+    }
+
+    void takeDiffArchives() {
+        if (positional_.size() != 2)
+            throw UsageError(positional_.size() < 2
+                                 ? "diff takes two archives, OLD and NEW"
+                                 : "diff takes two archives, not '" + shown(positional_[2]) + "'");
+        line_.archive = positional_[0];
+        line_.newArchive = positional_[1];
+        line_.kind = kindOf(line_.archive, kindOld_ ? kindOld_ : kind_, "--kind-old");
+        line_.newKind = kindOf(line_.newArchive, kindNew_ ? kindNew_ : kind_, "--kind-new");
+    }
+
+    void takeReplacements(std::span<char* const> arguments) {
+        if (line_.inPlace == !line_.outputFile.empty())
+            throw UsageError(line_.inPlace ? "replace takes -o OUT or --in-place, not both"
+                                           : "replace needs -o OUT or --in-place");
+        if (!line_.backup && !line_.inPlace)
+            throw UsageError("--no-backup goes with --in-place");
+        if (arguments.empty())
+            throw UsageError("replace needs PATH=FILE");
+        for (const std::string_view argument : arguments)
+            line_.replacements.push_back(readReplacement(argument));
+    }
+
+    // PATH=FILE, the PATH perhaps ending in #N. A "=" or "#" inside a name is
+    // written \x3D or \x23, so the first "=" and the last "#" are ours.
+    static ReplacementArgument readReplacement(std::string_view argument) {
+        const auto equals = argument.find('=');
+        if (equals == std::string_view::npos || equals + 1 == argument.size())
+            throw UsageError("replace takes PATH=FILE, not '" + shown(argument) + "'");
+        ReplacementArgument replacement;
+        std::string_view path = argument.substr(0, equals);
+        replacement.file = argument.substr(equals + 1);
+        if (const auto hash = path.rfind('#'); hash != std::string_view::npos) {
+            const std::string_view number = path.substr(hash + 1);
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
+                                                      replacement.occurrence);
+            if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+                replacement.occurrence == 0)
+                throw UsageError("'" + shown(argument) +
+                                 "': #N counts from 1; write a \"#\" in a name as \\x23");
+            path = path.substr(0, hash);
+        }
+        replacement.path = readPathArgument(path);
+        return replacement;
+    }
+
+    ArchiveKind kindOf(const std::string& archive, std::optional<ArchiveKind> kind,
+                       std::string_view option) const {
+        if (!kind)
+            kind = archiveKindFromName(archive);
+        if (!kind)
+            throw UsageError(unknownKindMessage(shown(archive), option));
+        return *kind;
     }
 
     OptionTable table_;
@@ -261,6 +401,8 @@ private:
     std::vector<char*> positional_;
     CommandLine line_;
     std::optional<ArchiveKind> kind_;
+    std::optional<ArchiveKind> kindOld_;
+    std::optional<ArchiveKind> kindNew_;
     bool help_ = false;
     bool version_ = false;
     std::string error_;
@@ -278,6 +420,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return Parser(Command::List, first, std::span(args).subspan(1)).parse();
     if (first == "extract")
         return Parser(Command::Extract, first, std::span(args).subspan(1)).parse();
+    if (first == "diff")
+        return Parser(Command::Diff, first, std::span(args).subspan(1)).parse();
+    if (first == "replace")
+        return Parser(Command::Replace, first, std::span(args).subspan(1)).parse();
     throw UsageError("unknown command '" + shown(first) + "'");
 }
 

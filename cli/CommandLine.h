@@ -1,7 +1,9 @@
 #pragma once
 
 #include "archive/ArchiveKind.h"
+#include "archive/PathSelection.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,7 +11,15 @@
 
 namespace tarnvik::cli {
 
-enum class Command { Help, Version, List, Extract };
+enum class Command { Help, Version, List, Extract, Diff, Replace };
+
+// PATH=FILE of replace: the entry PATH, or its `occurrence`th file where
+// "PATH#N" gave one (from 1), is to hold the bytes of `file`.
+struct ReplacementArgument {
+    EntryPath path;
+    std::uint32_t occurrence = 0; // none given
+    std::string file;
+};
 
 // What the user asked for, checked: a list or extract command always has an
 // archive and its kind.
@@ -17,10 +27,19 @@ struct CommandLine {
     Command command = Command::Help;
     ArchiveKind kind = ArchiveKind::Bundle;
     bool json = false;
+    bool hash = false;
     std::string outputDir = ".";
     bool overwrite = false;
     std::string archive;
-    std::vector<std::string> paths;
+    std::vector<EntryPath> paths;
+    // diff: the second archive and its kind; `archive` is the first.
+    std::string newArchive;
+    ArchiveKind newKind = ArchiveKind::Bundle;
+    // replace: where to write, or in place with or without a backup.
+    std::string outputFile;
+    bool inPlace = false;
+    bool backup = true;
+    std::vector<ReplacementArgument> replacements;
 };
 
 // A command line that asks for nothing this tool does; the message says why.

@@ -19,7 +19,8 @@ void appendNumber(std::string& out, std::uint64_t value) {
 
 } // namespace
 
-void writeJsonListing(const EntryTree& tree, std::ostream& out) {
+void writeJsonListing(const EntryTree& tree, std::ostream& out,
+                      std::span<const std::string> hashes) {
     OutputBuffer buffer(out);
     std::string& text = buffer.text();
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
@@ -33,6 +34,11 @@ void writeJsonListing(const EntryTree& tree, std::ostream& out) {
             appendNumber(text, location->Size);
             text += ",\"offset\":";
             appendNumber(text, location->Offset);
+            if (!hashes.empty() && !hashes[id].empty()) {
+                text += ",\"sha256\":\"";
+                text += hashes[id];
+                text += '"';
+            }
             text += "}\n";
         } else {
             text += "\",\"kind\":\"folder\"}\n";

@@ -46,42 +46,40 @@ void appendUnescapedName(std::string& out, std::string_view name, std::string_vi
 
 } // namespace
 
-std::string writePathArgument(std::string_view path) {
+std::string writePathArgument(const EntryPath& path) {
     std::string written;
     for (std::size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
-        // A "/" that reading would drop, and a leading "." part, are escaped.
-        const bool dropped = c == '/' && (i == 0 || i + 1 == path.size() || path[i - 1] == '/' ||
-                                          path[i + 1] == '/');
-        const bool leadingDot = i == 0 && c == '.' && (path.size() == 1 || path[1] == '/');
-        if (c == '\\')
-            written += "\\\\";
-        else if (dropped)
-            written += "\\x2F";
-        else if (leadingDot)
+        if (i != 0)
+            written += '/';
+        const std::string& name = path[i];
+        if (i == 0 && name == ".") {
             written += "\\x2E";
-        else
-            written += c;
+            continue;
+        }
+        for (const char c : name) {
+            if (c == '\\')
+                written += "\\\\";
+            else if (c == '/')
+                written += "\\x2F";
+            else
+                written += c;
+        }
     }
     return shownArgument(written);
 }
 
-std::string readPathArgument(std::string_view argument) {
-    std::string path;
-    bool leading = true;
+EntryPath readPathArgument(std::string_view argument) {
+    EntryPath path;
     std::size_t start = 0;
     while (start <= argument.size()) {
         const std::size_t end = std::min(argument.find('/', start), argument.size());
         const std::string_view name = argument.substr(start, end - start);
         start = end + 1;
-        if (name.empty() || (leading && name == "."))
+        if (name.empty() || (path.empty() && name == "."))
             continue;
-        leading = false;
-        if (!path.empty())
-            path += '/';
-        appendUnescapedName(path, name, argument);
+        appendUnescapedName(path.emplace_back(), name, argument);
     }
-    if (leading)
+    if (path.empty())
         throw UsageError("PATH '" + shownArgument(argument) +
                          "' names no entry; give no PATH to extract everything");
     return path;

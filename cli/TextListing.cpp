@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view Heading = "      Size    Offset  Path\n";
 constexpr std::string_view NoLocation = "                      ";
+constexpr std::string_view HashedHeading = "      Size    Offset  SHA-256                          "
+                                           "                                 Path\n";
+// Where a node has no hash: 64 columns and the two between it and the path.
+constexpr std::string_view NoHash =
+    "                                                                  ";
 // A longer path loses its leading folders, so that a line's length does not
 // grow with the depth of the tree.
 constexpr std::size_t MaxPathLength = 256;
@@ -67,10 +72,11 @@ std::string counted(std::uint64_t count, std::string_view noun) {
 
 } // namespace
 
-void writeTextListing(const EntryTree& tree, std::ostream& out) {
+void writeTextListing(const EntryTree& tree, std::ostream& out,
+                      std::span<const std::string> hashes) {
     OutputBuffer buffer(out);
     std::string& text = buffer.text();
-    text += Heading;
+    text += hashes.empty() ? Heading : HashedHeading;
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
     std::uint64_t bytes = 0;
@@ -91,6 +97,14 @@ void writeTextListing(const EntryTree& tree, std::ostream& out) {
             folderPathLength[depth] = path.size();
             text += NoLocation;
             ++folders;
+        }
+        if (!hashes.empty()) {
+            if (hashes[id].empty()) {
+                text += NoHash;
+            } else {
+                text += hashes[id];
+                text += "  ";
+            }
         }
         appendPath(text, path, std::span(folderPathLength).first(depth));
         text += '\n';

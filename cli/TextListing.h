@@ -3,6 +3,8 @@
 #include "archive/EntryTree.h"
 
 #include <ostream>
+#include <span>
+#include <string>
 
 namespace tarnvik::cli {
 
@@ -12,6 +14,9 @@ namespace tarnvik::cli {
 // in "/"), then the numbers of files and folders and the bytes the files hold.
 // Names show "\" as "\\" and "/" as \x2F, so a path reads back to one entry;
 // a path longer than a line shows "\[N]/" for its N leading folders.
-void writeTextListing(const EntryTree& tree, std::ostream& out);
+// With `hashes` (one per node, by id; empty where there is none) a SHA-256
+// column stands between offset and path.
+void writeTextListing(const EntryTree& tree, std::ostream& out,
+                      std::span<const std::string> hashes = {});
 
 } // namespace tarnvik::cli

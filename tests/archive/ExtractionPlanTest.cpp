@@ -54,9 +54,9 @@ TEST(ExtractionPlan, GivesEveryHostileNameASafeNameOfItsOwn) {
 
 struct Selection {
     std::string title;
-    std::vector<std::string> paths;
+    std::vector<EntryPath> paths;
     Lines steps;
-    std::vector<std::string> unmatched;
+    std::vector<EntryPath> unmatched;
 };
 
 void PrintTo(const Selection& row, std::ostream* out) {
@@ -79,29 +79,33 @@ TEST_P(PathSelection, TakesTheNamedEntriesTheirContentsAndTheFoldersOnTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PathSelection,
-    testing::Values(
-        Selection{"NoPathTakesEverything",
-                  {},
-                  {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt",
-                   "  levels~2 *", "title.bin", "x%2Fy *", "x/", "  y"},
-                  {}},
-        // The file named like the folder is named too, and keeps the name
-        // it gets when everything is extracted.
-        Selection{"FolderAndFileOfOneName",
-                  {"data/levels"},
-                  {"data/", "  levels/", "    l01.dat", "    l02.dat", "  levels~2 *"},
-                  {}},
-        Selection{"OneFile", {"data/levels/l02.dat"}, {"data/", "  levels/", "    l02.dat"}, {}},
-        Selection{
-            "OverlappingPathsTakeEachEntryOnce",
-            {"data/levels/l01.dat", "data", "data/readme.txt"},
-            {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt", "  levels~2 *"},
-            {}},
-        Selection{"SlashInANameAndBetweenNames", {"x/y"}, {"x%2Fy *", "x/", "  y"}, {}},
-        Selection{"UnmatchedPathsAreListed",
-                  {"title.bin", "Data", "data/", "nothing/here", ""},
-                  {"title.bin"},
-                  {"Data", "data/", "nothing/here", ""}}),
+    testing::Values(Selection{"NoPathTakesEverything",
+                              {},
+                              {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt",
+                               "  levels~2 *", "title.bin", "x%2Fy *", "x/", "  y"},
+                              {}},
+                    // The file named like the folder is named too, and keeps the name
+                    // it gets when everything is extracted.
+                    Selection{"FolderAndFileOfOneName",
+                              {{"data", "levels"}},
+                              {"data/", "  levels/", "    l01.dat", "    l02.dat", "  levels~2 *"},
+                              {}},
+                    Selection{"OneFile",
+                              {{"data", "levels", "l02.dat"}},
+                              {"data/", "  levels/", "    l02.dat"},
+                              {}},
+                    Selection{"OverlappingPathsTakeEachEntryOnce",
+                              {{"data", "levels", "l01.dat"}, {"data"}, {"data", "readme.txt"}},
+                              {"data/", "  levels/", "    l01.dat", "    l02.dat", "  readme.txt",
+                               "  levels~2 *"},
+                              {}},
+                    // A "/" inside a name is no separator: each path names one entry.
+                    Selection{"SlashInsideAName", {{"x/y"}}, {"x%2Fy *"}, {}},
+                    Selection{"SlashBetweenNames", {{"x", "y"}}, {"x/", "  y"}, {}},
+                    Selection{"UnmatchedPathsAreListed",
+                              {{"title.bin"}, {"Data"}, {"data", ""}, {"nothing", "here"}, {}},
+                              {"title.bin"},
+                              {{"Data"}, {"data", ""}, {"nothing", "here"}, {}}}),
     [](const auto& row) { return row.param.title; });
 
 } // namespace

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"extract", "-o", "out", "BUNDLE.000", "./x\\\\y\\x2Fz/"},
                1,
                "",
-               "tarnvik-cli: x\\\\y/z: not in the archive\n"},
+               "tarnvik-cli: x\\\\y\\x2Fz: not in the archive\n"},
         Status{"SelectedPathInAnyListedForm",
                {"extract", "-o", "out", "BUNDLE.000", "./data/", "/data//a.txt", "b.bin"},
                0,

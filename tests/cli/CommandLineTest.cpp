@@ -9,22 +9,42 @@ using Args = std::vector<std::string>;
 
 namespace {
 
+// A path's names joined with "|", which no row's names hold.
+std::string joined(const tarnvik::EntryPath& path) {
+    std::string text;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        text += (i == 0 ? "" : "|") + path[i];
+    return text;
+}
+
 // The parsed command line in one line, so a table row reads at a glance.
 std::string describe(const CommandLine& line) {
-    const char* commands[] = {"help", "version", "list", "extract"};
+    const char* commands[] = {"help", "version", "list", "extract", "diff", "replace"};
     std::string text = commands[static_cast<int>(line.command)];
-    if (line.command != Command::List && line.command != Command::Extract)
+    if (line.command == Command::Help || line.command == Command::Version)
         return text;
     text += line.kind == ArchiveKind::Bundle ? " bundle" : " data";
+    if (line.command == Command::Diff)
+        text += line.newKind == ArchiveKind::Bundle ? "/bundle" : "/data";
     if (line.json)
         text += " json";
+    if (line.hash)
+        text += " hash";
+    if (line.command == Command::Replace)
+        text += line.inPlace ? (line.backup ? " in-place" : " in-place no-backup")
+                             : " -o " + line.outputFile;
     if (line.command == Command::Extract)
         text += " -o " + line.outputDir;
     if (line.overwrite)
         text += " overwrite";
     text += " [" + line.archive + "]";
-    for (const std::string& path : line.paths)
-        text += " {" + path + "}";
+    if (!line.newArchive.empty())
+        text += " [" + line.newArchive + "]";
+    for (const tarnvik::EntryPath& path : line.paths)
+        text += " {" + joined(path) + "}";
+    for (const ReplacementArgument& replacement : line.replacements)
+        text += " {" + joined(replacement.path) + "#" + std::to_string(replacement.occurrence) +
+                "=" + replacement.file + "}";
     return text;
 }
 
@@ -51,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"list", "--kind=bundle", "archive.bin"}, "list bundle [archive.bin]"},
         Accepted{{"extract", "x.dat"}, "extract data -o . [x.dat]"},
         Accepted{{"extract", "x.dat", "-o", "out", "a/b", "--overwrite", "c"},
-                 "extract data -o out overwrite [x.dat] {a/b} {c}"},
+                 "extract data -o out overwrite [x.dat] {a|b} {c}"},
         // After "--" every argument is a path, even one that looks like an option.
         Accepted{{"extract", "--", "x.dat", "--json", "-o"},
                  "extract data -o . [x.dat] {--json} {-o}"},
@@ -72,7 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"extract", "x.dat", "--", "--help"}, "extract data -o . [x.dat] {--help}"},
         // Paths as list shows them, read for the lookup.
         Accepted{{"extract", "x.dat", "./data//a\\\\b\\x2Fc", "/levels/"},
-                 "extract data -o . [x.dat] {data/a\\b/c} {levels}"}));
+                 "extract data -o . [x.dat] {data|a\\b/c} {levels}"},
+        Accepted{{"list", "--hash", "x.dat"}, "list data hash [x.dat]"},
+        Accepted{{"diff", "a.dat", "BUNDLE.001"}, "diff data/bundle [a.dat] [BUNDLE.001]"},
+        Accepted{{"diff", "--kind", "data", "--json", "a", "b"}, "diff data/data json [a] [b]"},
+        Accepted{{"diff", "--kind=data", "--kind-new=bundle", "a", "b"},
+                 "diff data/bundle [a] [b]"},
+        Accepted{{"diff", "--kind-old", "bundle", "a", "b.dat"}, "diff bundle/data [a] [b.dat]"},
+        // The first "=" ends PATH and a last "#N" numbers its files.
+        Accepted{{"replace", "-o", "out", "x.dat", "a/b.txt=new=1", "c#2=d#3", "e\\x3D\\x23f=g"},
+                 "replace data -o out [x.dat] {a|b.txt#0=new=1} {c#2=d#3} {e=#f#0=g}"},
+        Accepted{{"replace", "--in-place", "x.dat", "a=b"},
+                 "replace data in-place [x.dat] {a#0=b}"},
+        Accepted{{"replace", "--in-place", "--no-backup", "x.dat", "a=b"},
+                 "replace data in-place no-backup [x.dat] {a#0=b}"}));
 
 struct Refused {
     Args args;
@@ -124,6 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "--kind data"},
         Refused{{"list", "--kind", "zip", "a.dat"}, "--kind takes bundle or data, not 'zip'"},
         Refused{{"list", "--version", "a.dat"}, "unknown option '--version' for list"},
+        Refused{{"diff", "a.dat"}, "diff takes two archives, OLD and NEW"},
+        Refused{{"diff", "a.dat", "b.dat", "c.dat"}, "diff takes two archives, not 'c.dat'"},
+        Refused{{"diff", "a.dat", "b"},
+                "cannot tell the kind of 'b' from its name; give --kind-new bundle or "
+                "--kind-new data"},
+        Refused{{"replace", "x.dat", "a=b"}, "replace needs -o OUT or --in-place"},
+        Refused{{"replace", "-o", "o", "--in-place", "x.dat", "a=b"},
+                "replace takes -o OUT or --in-place, not both"},
+        Refused{{"replace", "-o", "o", "--no-backup", "x.dat", "a=b"},
+                "--no-backup goes with --in-place"},
+        Refused{{"replace", "-o", "o", "x.dat"}, "replace needs PATH=FILE"},
+        Refused{{"replace", "-o", "o", "x.dat", "a"}, "replace takes PATH=FILE, not 'a'"},
+        Refused{{"replace", "-o", "o", "x.dat", "a="}, "replace takes PATH=FILE, not 'a='"},
+        Refused{{"replace", "-o", "o", "x.dat", "a#0=b"},
+                "'a#0=b': #N counts from 1; write a \"#\" in a name as \\x23"},
+        Refused{{"replace", "-o", "o", "x.dat", "a#x=b"},
+                "'a#x=b': #N counts from 1; write a \"#\" in a name as \\x23"},
         Refused{{"list", "archive.zip"},
                 "cannot tell the kind of 'archive.zip' from its name; give --kind bundle or "
                 "--kind data"}));

@@ -3,6 +3,7 @@
 
 #include "fuzz/ArchiveExercise.h"
 #include "fuzz/ExtractionExercise.h"
+#include "fuzz/ReplacementExercise.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "corpus/data", "regressions/data"},
                     ReplayCase{"Extraction", exerciseExtraction, "corpus/extraction",
-                               "regressions/extraction"}),
+                               "regressions/extraction"},
+                    ReplayCase{"Replacement", exerciseReplacement, "corpus/replacement",
+                               "regressions/replacement"}),
     [](const auto& row) { return row.param.title; });
 
 } // namespace

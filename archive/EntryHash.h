@@ -1,0 +1,34 @@
+#pragma once
+
+#include "EntryTree.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarnvik {
+
+class ArchiveFile;
+
+using Sha256 = std::array<unsigned char, 32>;
+
+// Told how many bytes of the entry have been hashed so far; returns false to
+// stop, which makes hashEntry throw HashCancelled.
+using HashProgress = std::function<bool(std::uint64_t done)>;
+
+class HashCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
+// The SHA-256 of the entry's stored bytes, read through a buffer of a fixed
+// size. Throws ArchiveError "Stream read error" when the entry runs past the
+// end of the archive.
+Sha256 hashEntry(const ArchiveFile& archive, const TEntryLocation& location,
+                 const HashProgress& progress = {});
+
+// 64 lower-case hexadecimal digits, as sha256sum prints them.
+std::string toHex(const Sha256& hash);
+
+} // namespace tarnvik

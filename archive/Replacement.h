@@ -1,0 +1,80 @@
+#pragma once
+
+#include "EntryTree.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnvik {
+
+class ArchiveFile;
+
+enum class ArchiveFormat { Bundle, DataFile };
+
+// A replacement the archive cannot take; nothing has been written.
+class ReplacementError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file entry (a node of the archive's tree) and the file whose bytes it is
+// to hold.
+struct EntryReplacement {
+    NodeId entry = NoNode;
+    std::string source;
+};
+
+// How the new archive is made from the old one: the old bytes, but for
+// `pieces` (each within the old length, in order, none overlapping), then the
+// `appended` contents at the end. A piece is either a new 32-bit field value
+// or the bytes of a content.
+struct ReplacementPlan {
+    static constexpr std::size_t Field = SIZE_MAX;
+    struct Piece {
+        std::uint64_t position = 0;
+        std::uint64_t length = 0;
+        std::size_t content = Field; // an index into the contents, or Field
+        std::uint32_t value = 0;     // the field's new value, little-endian
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> appended;
+};
+
+// Where the records and their fields lie, and what no entry's data may be
+// written over.
+struct ArchiveLayout {
+    std::uint64_t directoryStart = 0;
+    std::uint32_t recordSize = 0;
+    std::uint32_t sizeField = 0;
+    std::uint32_t offsetField = 0;
+    // What the stored offset is counted from: a Bundle's DataBase + 24.
+    std::uint32_t offsetBase = 0;
+    // Header and directory, [begin, end).
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved;
+};
+
+ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
+                            std::uint64_t recordsRead);
+
+// Plans giving each `entries[i]` `sizes[i]` new bytes. New bytes that fit the
+// entry's old space go there when that space lies in the file and holds no
+// other entry's bytes nor the header or directory; the others go to the end.
+// Throws ReplacementError when an entry would end beyond 4 GiB, where the
+// 32-bit fields cannot reach.
+ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layout,
+                                std::uint64_t archiveSize, const std::vector<NodeId>& entries,
+                                const std::vector<std::uint64_t>& sizes);
+
+// Writes `archive` with the replacements to the new file `output`, which
+// appears only when whole, replacing one that is there (never `archive`
+// itself). With `backup`, the old archive is copied to it first (which must
+// not exist). Throws ReplacementError or ArchiveError; nothing is left
+// behind on an error.
+void writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                          const ArchiveLayout& layout,
+                          const std::vector<EntryReplacement>& replacements,
+                          const std::string& output, const std::string& backup = {});
+
+} // namespace tarnvik

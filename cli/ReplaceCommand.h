@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tarnvik::cli {
+
+struct CommandLine;
+class Progress;
+
+// replace: writes the archive with the named entries holding the bytes of
+// the given files, to -o OUT or in the archive's place. Refuses, writing
+// nothing, a PATH that names a folder, nothing or several files, an archive
+// whose directory ends early, and new bytes the 32-bit fields cannot reach.
+// Returns 0 when written, 1 when refused, 2 when the archive cannot be read.
+int replaceEntries(const CommandLine& line, Progress& progress);
+
+} // namespace tarnvik::cli

@@ -1,0 +1,397 @@
+#include "DiskListing.h"
+#include "RunTool.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/stat.h>
+
+using namespace tarnvik::cli::test;
+using namespace tarnvik::fixture;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::uint32_t le32(const std::string& bytes, std::uint64_t position) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[position + i]);
+    return value;
+}
+
+// Fills the bytes no reader looks at with a pattern, so that a replacement
+// that rewrote them would show.
+std::string withHiddenBytes(std::string image, bool bundle, std::size_t records) {
+    auto fill = [&](std::uint64_t begin, std::uint64_t end) {
+        for (std::uint64_t i = begin; i < end; ++i)
+            image[i] = static_cast<char>(0x5A ^ (i * 7));
+    };
+    if (bundle) {
+        fill(0, 12);
+        fill(16, 26);
+        fill(28, BundleDirectoryPosition);
+        for (std::size_t r = 0; r < records; ++r)
+            fill(BundleDirectoryPosition + r * BundleRecordSize + 208,
+                 BundleDirectoryPosition + (r + 1) * BundleRecordSize);
+    } else {
+        const std::uint32_t dirOffset = le32(image, 0);
+        for (std::size_t r = 0; r < records; ++r)
+            fill(dirOffset + r * DataRecordSize + 8, dirOffset + r * DataRecordSize + 14);
+    }
+    return image;
+}
+
+struct Archive {
+    std::string title;
+    std::string fileName;
+    std::function<std::string()> image;
+    std::string path;   // the entry replaced, as a PATH argument
+    std::string name;   // its name in list --json
+    std::size_t record; // the number of its directory record
+};
+
+std::string examplesFile(const char* name) {
+    return readFile(fs::path(TARNVIK_EXAMPLES_DIR) / name);
+}
+
+const std::vector<Archive> Archives{
+    {"Bundle", "BUNDLE.000",
+     [] {
+         return withHiddenBytes(bundleWithFiles({{"\\data\\a.txt", "hello, world"},
+                                                 {"\\b.bin", "0123456789"},
+                                                 {"\\data\\c.txt", "tail"}}),
+                                true, 3);
+     },
+     "data/a.txt", "a.txt", 0},
+    {"BundleLastEntry", "BUNDLE.001",
+     [] {
+         return withHiddenBytes(
+             bundleWithFiles({{"\\data\\a.txt", "hello, world"}, {"\\b.bin", "0123456789"}}), true,
+             2);
+     },
+     "b.bin", "b.bin", 1},
+    {"DataFile", "GAME.DAT",
+     [] {
+         return withHiddenBytes(
+             dataFileWithFiles(
+                 {{"one", "first entry"}, {"two", "second entry"}, {"three", "third"}}),
+             false, 3);
+     },
+     "two", "two", 1},
+    {"ExampleBundle", "BUNDLE.000", [] { return examplesFile("BUNDLE.000"); }, "readme.txt",
+     "readme.txt", 0},
+    {"ExampleDataFile", "SAMPLE.DAT", [] { return examplesFile("SAMPLE.DAT"); }, "text/intro.txt",
+     "intro.txt", 1},
+};
+
+enum class NewBytes { Same, Shorter, Equal, Longer };
+
+std::string newBytesFor(NewBytes kind, const std::string& old) {
+    switch (kind) {
+    case NewBytes::Same:
+        return old;
+    case NewBytes::Shorter:
+        return std::string(old.size() / 2, 'S');
+    case NewBytes::Equal:
+        return std::string(old.size(), 'E');
+    case NewBytes::Longer:
+        return std::string(old.size() + 100, 'L');
+    }
+    return {};
+}
+
+std::string kindOf(const Archive& archive) {
+    return archive.fileName.starts_with("BUNDLE") ? "bundle" : "data";
+}
+
+struct Location {
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0;
+};
+
+// The size and offset list --json gives the entry named `name`.
+Location listedLocation(const fs::path& workDir, const Archive& archive, const std::string& file) {
+    const ToolRun run = runTool({"list", "--json", "--kind", kindOf(archive), file}, workDir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::regex line("\"name\":\"" + archive.name +
+                          "\",\"kind\":\"file\",\"size\":([0-9]+),\"offset\":([0-9]+)");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(run.out, match, line)) << run.out;
+    return match.empty() ? Location{} : Location{std::stoull(match[1]), std::stoull(match[2])};
+}
+
+// Where the entry's size and offset fields lie.
+std::uint64_t fieldsPosition(const Archive& archive, const std::string& image) {
+    if (archive.fileName.starts_with("BUNDLE"))
+        return BundleDirectoryPosition + archive.record * BundleRecordSize + 200;
+    return le32(image, 0) + archive.record * DataRecordSize;
+}
+
+class ReplaceRoundTrip : public testing::TestWithParam<std::tuple<Archive, NewBytes>> {};
+
+TEST_P(ReplaceRoundTrip, ChangesOnlyTheEntryItsFieldsAndTheEnd) {
+    const auto& [archive, kind] = GetParam();
+    TempDir work;
+    const std::string input = archive.image();
+    writeFile(work / archive.fileName, input);
+    const Location before = listedLocation(work.path(), archive, archive.fileName);
+    const std::string old = input.substr(before.offset, before.size);
+    const std::string replacement = newBytesFor(kind, old);
+    writeFile(work / "new.bin", replacement);
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT", archive.fileName, archive.path + "=new.bin"}, work.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(work / archive.fileName), input);
+    const std::string output = readFile(work / "OUT");
+    if (kind == NewBytes::Same) {
+        EXPECT_TRUE(output == input);
+        return;
+    }
+
+    const Location after = listedLocation(work.path(), archive, "OUT");
+    EXPECT_EQ(after.size, replacement.size());
+    const bool appended = kind == NewBytes::Longer;
+    EXPECT_EQ(after.offset, appended ? input.size() : before.offset);
+    EXPECT_EQ(output.size(), input.size() + (appended ? replacement.size() : 0));
+    const ToolRun extracted = runTool(
+        {"extract", "--kind", kindOf(archive), "-o", "X", "OUT", archive.path}, work.path());
+    EXPECT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_TRUE(readFile(work / "X" / archive.path) == replacement);
+
+    const std::uint64_t fields = fieldsPosition(archive, input);
+    for (std::uint64_t i = 0; i < input.size(); ++i) {
+        const bool mayChange = (i >= before.offset && i < before.offset + before.size) ||
+                               (i >= fields && i < fields + 8);
+        if (!mayChange && output[i] != input[i]) {
+            ADD_FAILURE() << "byte " << i << " changed";
+            break;
+        }
+    }
+}
+
+std::string roundTripName(const testing::TestParamInfo<std::tuple<Archive, NewBytes>>& info) {
+    static const char* const kinds[] = {"Same", "Shorter", "Equal", "Longer"};
+    return std::get<0>(info.param).title + kinds[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplaceRoundTrip,
+                         testing::Combine(testing::ValuesIn(Archives),
+                                          testing::Values(NewBytes::Same, NewBytes::Shorter,
+                                                          NewBytes::Equal, NewBytes::Longer)),
+                         roundTripName);
+
+TEST(Replace, AddressesTheSecondOfTwoEntriesOfOnePathAsPathHash2) {
+    TempDir work;
+    const std::string input = bundleWithFiles({{"\\a.txt", "first"}, {"\\a.txt", "second"}});
+    writeFile(work / "BUNDLE.000", input);
+    writeFile(work / "new.bin", "2nd");
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT", "BUNDLE.000", "a.txt#2=new.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string output = readFile(work / "OUT");
+    EXPECT_EQ(output.substr(0, input.size() - 6),
+              input.substr(0, input.size() - 6)
+                  .replace(BundleDirectoryPosition + BundleRecordSize + 200, 1, "\x03"));
+    EXPECT_EQ(output.substr(input.size() - 6, 3), "2nd");
+}
+
+TEST(Replace, AnEscapedSlashNamesTheEntryWithASlashInItsName) {
+    TempDir work;
+    const std::string input = bundleWithFiles({{"\\x/y", "slash"}, {"\\x\\y", "inner"}});
+    writeFile(work / "BUNDLE.000", input);
+    writeFile(work / "new.bin", "SLASH");
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT", "BUNDLE.000", "x\\x2Fy=new.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected = input;
+    expected.replace(input.size() - 10, 5, "SLASH");
+    EXPECT_TRUE(readFile(work / "OUT") == expected);
+}
+
+TEST(Replace, InPlaceKeepsTheOldArchiveAsOrig) {
+    TempDir work;
+    const std::string input = dataFileWithFiles({{"one", "first"}, {"two", "second"}});
+    writeFile(work / "GAME.DAT", input);
+    writeFile(work / "new.bin", "SECOND");
+
+    ToolRun run = runTool({"replace", "--in-place", "GAME.DAT", "two=new.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readFile(work / "GAME.DAT.orig") == input);
+    EXPECT_EQ(readFile(work / "GAME.DAT").substr(8, 11), "firstSECOND");
+
+    run = runTool({"replace", "--in-place", "--no-backup", "GAME.DAT", "two=GAME.DAT.orig"},
+                  work.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(diskListing(work.path()).size(), 3u);
+}
+
+// A run that must refuse: the archive stays as it was and nothing else is
+// left in the folder.
+struct Refusal {
+    std::string title;
+    std::function<void(const fs::path& work)> prepare;
+    Lines args;
+    ToolProcess process;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const Refusal& row, std::ostream* out) {
+    *out << row.title;
+}
+
+// The folder as diskListing shows it, but a file too large to read in a test
+// (the sparse archive of 4 GiB) by its length and modification time.
+Lines folderState(const fs::path& root) {
+    Lines lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_regular_file() && entry.file_size() > (1u << 24))
+            lines.push_back(path + " (" + std::to_string(entry.file_size()) + " bytes, modified " +
+                            std::to_string(entry.last_write_time().time_since_epoch().count()) +
+                            ")");
+        else if (entry.is_regular_file())
+            lines.push_back(path + "=" + readFile(entry.path()));
+        else
+            lines.push_back(path + "/");
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class ReplaceRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ReplaceRefusal, WritesNothing) {
+    const Refusal& row = GetParam();
+    TempDir work;
+    fs::permissions(work.path(),
+                    fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    writeFile(
+        work / "BUNDLE.000",
+        bundleWithFiles({{"\\data\\a.txt", "hello"}, {"\\b.bin", "xyz"}, {"\\b.bin", "again"}}));
+    writeFile(work / "BIG.DAT",
+              dataFileWithFiles({{"small", "abc"}, {"big", std::string(100000, 'b')}}));
+    writeFile(work / "new.bin", std::string(200000, 'n'));
+    fs::permissions(work / "new.bin", fs::perms::all);
+    if (row.prepare)
+        row.prepare(work.path());
+    const Lines before = folderState(work.path());
+
+    const ToolRun run = runTool(row.args, work.path(), row.process);
+
+    if (run.status == CannotRunUnprivileged)
+        GTEST_SKIP() << "the user nobody cannot run the tool from this build folder";
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(folderState(work.path()), before);
+}
+
+constexpr fs::perms ReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReplaceRefusal,
+    testing::Values(
+        Refusal{"Folder",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "data=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: data: is a folder\n"},
+        Refusal{"NoMatch",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "c.bin=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: c.bin: not in the archive\n"},
+        Refusal{"AmbiguousWithoutNumber",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "b.bin=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: b.bin: names 2 entries; give b.bin#1 to b.bin#2 for one of its "
+                "files\n"},
+        Refusal{"NumberBeyondTheEntries",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "b.bin#3=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: b.bin#3: the path names 2 file(s)\n"},
+        Refusal{
+            "SameEntryTwice",
+            {},
+            {"replace", "-o", "OUT", "BUNDLE.000", "data/a.txt=new.bin", "./data/a.txt=new.bin"},
+            {},
+            1,
+            "tarnvik-cli: data/a.txt: is named twice\n"},
+        Refusal{"IncompleteDirectory",
+                [](const fs::path& work) {
+                    writeFile(work / "SHORT.000",
+                              bundleImage({{"\\a.txt", 1, 0}}, 0, std::uint16_t{2}));
+                },
+                {"replace", "--kind", "bundle", "-o", "OUT", "SHORT.000", "a.txt=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: the directory ends early: 1 of 2 records read; nothing written\n"},
+        // A sparse archive ending at 4 GiB: new bytes appended there would lie
+        // beyond what a 32-bit offset reaches.
+        Refusal{"BeyondFourGiB",
+                [](const fs::path& work) {
+                    writeFile(work / "HUGE.DAT", dataFileWithFiles({{"small", "abc"}}));
+                    fs::resize_file(work / "HUGE.DAT", std::uint64_t{1} << 32);
+                },
+                {"replace", "-o", "OUT", "HUGE.DAT", "small=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: the new bytes would end beyond 4 GiB, where the archive's 32-bit "
+                "offsets cannot reach\n"},
+        Refusal{"MissingFile",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "b.bin#1=none.bin"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file none.bin: No such file or directory; nothing "
+                "written\n"},
+        Refusal{"OutputFolderNotWritable",
+                [](const fs::path& work) {
+                    fs::create_directory(work / "locked");
+                    fs::permissions(work / "locked", ReadOnlyFolder);
+                },
+                {"replace", "-o", "locked/OUT", "BUNDLE.000", "b.bin#1=new.bin"},
+                {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
+                1,
+                "tarnvik-cli: Cannot create file locked/OUT: Permission denied; nothing "
+                "written\n"},
+        Refusal{"DiskFull",
+                {},
+                {"replace", "-o", "OUT", "BIG.DAT", "small=new.bin"},
+                {.out = {}, .fileSizeLimit = 150000, .unprivileged = false, .whileRunning = {}},
+                1,
+                "tarnvik-cli: Stream write error: File too large; nothing written\n"},
+        Refusal{"OutputIsTheArchive",
+                {},
+                {"replace", "-o", "./BUNDLE.000", "BUNDLE.000", "b.bin#1=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: ./BUNDLE.000: is the archive itself; use --in-place\n"},
+        Refusal{"BackupExists",
+                [](const fs::path& work) { writeFile(work / "BUNDLE.000.orig", "older"); },
+                {"replace", "--in-place", "BUNDLE.000", "b.bin#1=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: Cannot create file BUNDLE.000.orig: File exists; nothing "
+                "written\n"}),
+    [](const auto& row) { return row.param.title; });
+
+} // namespace
