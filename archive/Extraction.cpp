@@ -28,12 +28,12 @@ public:
     ExtractionSummary run(const std::filesystem::path& outputFolder) {
         if (plan_.steps.empty())
             return summary_;
-        folders_.push_back(platform::openOutputFolder(outputFolder, summary_.outputFolderError));
+        folders_.push_back(
+            {platform::openOutputFolder(outputFolder, summary_.outputFolderError), 0, false});
         if (summary_.outputFolderError) {
             summary_.notWritten = plan_.files;
             return summary_;
         }
-        pathLength_.push_back(0);
         for (std::size_t i = 0; i < plan_.steps.size() && !summary_.cancelled;) {
             const ExtractionStep& step = plan_.steps[i];
             enter(step);
@@ -53,22 +53,29 @@ private:
     // What to do with the file of a step, decided by what is at its name.
     enum class Decision { WriteNew, Replace, Skip, Cancel, Fail };
 
+    // An open folder, the length of its path in outputPath_, and whether
+    // this extraction made it.
+    struct Folder {
+        Handle handle;
+        std::size_t pathLength;
+        bool made;
+    };
+
     // Leaves the folders deeper than the step's and sets the output path to
     // the step's.
     void enter(const ExtractionStep& step) {
         folders_.resize(step.depth);
-        pathLength_.resize(step.depth);
         setLastName(step, step.outputName);
     }
 
     void setLastName(const ExtractionStep& step, const std::string& name) {
-        outputPath_.resize(pathLength_[step.depth - 1]);
+        outputPath_.resize(folders_[step.depth - 1].pathLength);
         if (step.depth > 1)
             outputPath_ += '/';
         outputPath_ += name;
     }
 
-    const Handle& folder() const { return folders_.back(); }
+    const Handle& folder() const { return folders_.back().handle; }
     ExtractionEvent event(const ExtractionStep& step) const { return {step, outputPath_}; }
 
     void reportRenamed(const ExtractionStep& step) {
@@ -102,8 +109,7 @@ private:
                 setLastName(step, name);
                 reportRenamed(step);
             }
-            folders_.push_back(std::move(folder));
-            pathLength_.push_back(outputPath_.size());
+            folders_.push_back({std::move(folder), outputPath_.size(), made});
             return index + 1;
         }
     }
@@ -200,20 +206,21 @@ private:
         unsigned suffix = 2;
         std::error_code reason;
         // Looking first spares copying the bytes of a file that is skipped.
-        Decision decision = decide(step, name, suffix, reason);
-        if (settled(step, location, decision, reason))
-            return;
+        // A folder made by this extraction held nothing: what comes there
+        // meanwhile is found when the file is named, one call a file fewer.
+        Decision decision = Decision::WriteNew;
+        if (!folders_.back().made) {
+            decision = decide(step, name, suffix, reason);
+            if (settled(step, location, decision, reason))
+                return;
+        }
         platform::NewFile file = platform::createNewFile(folder(), reason);
         if (reason) {
             fail(step, location, {NotWrittenBecause::CreateFailed, reason});
             return;
         }
-        FileIdentity identity;
         try {
-            copyEntry(archive_, location, file.handle);
-            std::uint64_t size = 0;
-            if (const std::error_code error = platform::identify(file.handle, identity, size))
-                throw ArchiveError::writeError(error);
+            copyEntry(archive_, location, file.handle, true);
         } catch (const ArchiveError& error) {
             platform::discard(file, folder());
             fail(step, location,
@@ -240,7 +247,7 @@ private:
             fail(step, location, {NotWrittenBecause::CreateFailed, reason});
             return;
         }
-        written_.insert(identity);
+        written_.insert(file.identity);
         if (name != step.outputName)
             reportRenamed(step);
         finished(1, location.Size, true);
@@ -264,10 +271,8 @@ private:
     const EntryTree& tree_;
     const ExtractionPlan& plan_;
     ExtractionObserver& observer_;
-    // The open folder at each depth, the output folder first, and the length
-    // of each one's path in outputPath_.
-    std::vector<Handle> folders_;
-    std::vector<std::size_t> pathLength_;
+    // The open folder at each depth, the output folder first.
+    std::vector<Folder> folders_;
     std::string outputPath_;
     // Every file and folder this extraction wrote or made.
     std::unordered_set<FileIdentity, platform::FileIdentityHash> written_;

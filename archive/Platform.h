@@ -82,16 +82,17 @@ std::error_code identifyAt(const Handle& folder, const std::string& name, FileId
 
 // A file being written in a folder before it has its name: unnamed where the
 // file system allows it, else under a hidden partial name that a signal
-// handler can remove (removeFileInFlight).
+// handler can remove (removeFileInFlight). Always a regular file.
 struct NewFile {
     Handle handle;
+    FileIdentity identity;
     std::string partialName; // empty while unnamed
 };
 NewFile createNewFile(const Handle& folder, std::error_code& error);
 // Gives the whole file `name`: with `replace`, taking the place of what is
 // there (a link is replaced, never written through), otherwise failing with
-// EEXIST when anything is. Flushes and closes the file first; a failure to
-// do so is an error, and the file is not named. After a failure the file can
+// EEXIST when anything is. A file whose close can fail is flushed first; a
+// failure to do so is an error, and the file is not named. After a failure the file can
 // be published again, under another name, or discarded.
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name, bool replace);
 // Lets go of a file that is not to be named.

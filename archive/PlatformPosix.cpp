@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tarnvik::platform {
 
@@ -66,10 +70,36 @@ std::error_code flush(const Handle& file) {
     return copy.close();
 }
 
+// Whether closing a file of `file`'s file system can fail. Those below give
+// their files no flush step, so a close reports nothing and a copy of the
+// descriptor need not be closed first; any other file system is asked.
+// Looked up once per file system, not per file.
+bool closeMayFail(const NewFile& file) {
+    static std::mutex mutex;
+    static std::unordered_map<std::uint64_t, bool> byDevice;
+    const std::lock_guard lock(mutex);
+    const auto [known, added] = byDevice.try_emplace(file.identity.device, true);
+    struct statfs system {};
+    if (added && ::fstatfs(file.handle.native(), &system) == 0) {
+        switch (system.f_type) {
+        case EXT4_SUPER_MAGIC: // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            known->second = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return known->second;
+}
+
 std::error_code publishUnnamed(NewFile& file, const Handle& folder, const std::string& name,
                                bool replace) {
-    if (const std::error_code error = flush(file.handle))
-        return error;
+    if (closeMayFail(file))
+        if (const std::error_code error = flush(file.handle))
+            return error;
     if (!replace) {
         if (linkUnnamed(file.handle.native(), folder, name) != 0)
             return lastError();
@@ -91,6 +121,34 @@ std::error_code publishUnnamed(NewFile& file, const Handle& folder, const std::s
     }
     file.partialName = std::move(temporary);
     return publish(file, folder, name, true);
+}
+
+// The file of createNewFile, before its identity is known.
+NewFile openNewFile(const Handle& folder, std::error_code& error) {
+    NewFile file;
+    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.handle.valid())
+        return file;
+    // EISDIR: a kernel without unnamed files; EOPNOTSUPP: a file system.
+    if (errno != EOPNOTSUPP && errno != EISDIR) {
+        error = lastError();
+        return file;
+    }
+    for (;;) {
+        std::string name = partialName();
+        setInFlight(folder, name);
+        file.handle = Handle(::openat(folder.native(), name.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.handle.valid()) {
+            file.partialName = std::move(name);
+            return file;
+        }
+        if (errno != EEXIST) {
+            error = lastError();
+            clearInFlight();
+            return file;
+        }
+    }
 }
 
 } // namespace
@@ -215,30 +273,13 @@ std::error_code identifyAt(const Handle& folder, const std::string& name, FileId
 }
 
 NewFile createNewFile(const Handle& folder, std::error_code& error) {
-    NewFile file;
-    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.handle.valid())
-        return file;
-    // EISDIR: a kernel without unnamed files; EOPNOTSUPP: a file system.
-    if (errno != EOPNOTSUPP && errno != EISDIR) {
-        error = lastError();
-        return file;
-    }
-    for (;;) {
-        std::string name = partialName();
-        setInFlight(folder, name);
-        file.handle = Handle(::openat(folder.native(), name.c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (file.handle.valid()) {
-            file.partialName = std::move(name);
-            return file;
-        }
-        if (errno != EEXIST) {
-            error = lastError();
-            clearInFlight();
-            return file;
-        }
-    }
+    NewFile file = openNewFile(folder, error);
+    std::uint64_t size = 0;
+    if (!error)
+        error = identify(file.handle, file.identity, size);
+    if (error)
+        discard(file, folder);
+    return file;
 }
 
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
