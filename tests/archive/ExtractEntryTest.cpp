@@ -49,7 +49,9 @@ TEST_P(ExtractSize, CopiesTheStoredBytesExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ChunkBorders, ExtractSize,
-                         testing::Values(0, 1, Chunk - 1, Chunk, Chunk + 1, 3 * Chunk + 5));
+                         testing::Values(0, 1, Chunk - 1, Chunk, Chunk + 1, 3 * Chunk + 5,
+                                         // large, copied from the next page border on
+                                         40 * Chunk + 5));
 
 TEST(Extract, ReplacesALongerExistingFile) {
     OpenedArchive opened("new");
@@ -74,6 +76,7 @@ struct ReadFailure {
     std::uint64_t startPastStored; // how far the location starts past the stored bytes
     std::uint32_t size;
     std::size_t keptBytes;
+    std::size_t stored = 2 * Chunk + 100;
 };
 
 class ExtractPastTheEnd : public testing::TestWithParam<ReadFailure> {};
@@ -82,7 +85,7 @@ class ExtractPastTheEnd : public testing::TestWithParam<ReadFailure> {};
 // past them runs past the end of the archive.
 TEST_P(ExtractPastTheEnd, FailsWithReadErrorKeepingWholeChunks) {
     const ReadFailure& c = GetParam();
-    const std::string content = pattern(2 * Chunk + 100);
+    const std::string content = pattern(c.stored);
     OpenedArchive opened(content);
     const std::uint64_t archiveSize = fs::file_size(opened.path());
     const std::uint64_t storedEnd = opened.location.Offset + content.size();
@@ -102,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtractPastTheEnd,
                          testing::Values(ReadFailure{"LastChunkShort", 0, 3 * Chunk, 2 * Chunk},
                                          ReadFailure{"FirstChunkShort", 0, 2 * Chunk + 101,
                                                      2 * Chunk},
-                                         ReadFailure{"StartsPastTheEnd", 5 * Chunk, 10, 0}),
+                                         ReadFailure{"StartsPastTheEnd", 5 * Chunk, 10, 0},
+                                         ReadFailure{"LargeEntryOffAPageBorder", 0, 30 * Chunk,
+                                                     20 * Chunk, 20 * Chunk + 100}),
                          [](const auto& row) { return row.param.title; });
 
 TEST(ExtractFailure, MissingFolderCannotBeCreated) {
