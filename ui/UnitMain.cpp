@@ -40,7 +40,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <numeric>
 #include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
