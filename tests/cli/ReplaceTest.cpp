@@ -5,7 +5,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <regex>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 
 using namespace tarnvik::cli::test;
@@ -116,11 +117,19 @@ struct Location {
 Location listedLocation(const fs::path& workDir, const Archive& archive, const std::string& file) {
     const ToolRun run = runTool({"list", "--json", "--kind", kindOf(archive), file}, workDir);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::regex line("\"name\":\"" + archive.name +
-                          "\",\"kind\":\"file\",\"size\":([0-9]+),\"offset\":([0-9]+)");
-    std::smatch match;
-    EXPECT_TRUE(std::regex_search(run.out, match, line)) << run.out;
-    return match.empty() ? Location{} : Location{std::stoull(match[1]), std::stoull(match[2])};
+    const std::string entry = "\"name\":\"" + archive.name + "\",\"kind\":\"file\",\"size\":";
+    const std::size_t at = run.out.find(entry);
+    EXPECT_NE(at, std::string::npos) << run.out;
+    if (at == std::string::npos)
+        return {};
+    std::istringstream fields(run.out.substr(at + entry.size()));
+    Location location;
+    std::string offsetKey(10, ' ');
+    fields >> location.size;
+    fields.read(offsetKey.data(), static_cast<std::streamsize>(offsetKey.size()));
+    EXPECT_EQ(offsetKey, ",\"offset\":") << run.out;
+    fields >> location.offset;
+    return location;
 }
 
 // Where the entry's size and offset fields lie.
