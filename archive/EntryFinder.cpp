@@ -71,6 +71,18 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// The longest run of the pattern without '*' or '?'.
+std::string longestLiteral(std::string_view pattern) {
+    std::string_view longest;
+    while (!pattern.empty()) {
+        const std::size_t wildcard = std::min(pattern.find_first_of("*?"), pattern.size());
+        if (wildcard > longest.size())
+            longest = pattern.substr(0, wildcard);
+        pattern.remove_prefix(std::min(wildcard + 1, pattern.size()));
+    }
+    return std::string(longest);
+}
+
 } // namespace
 
 unsigned char foldCase(unsigned char byte) {
@@ -108,13 +120,14 @@ const std::vector<NodeId>& EntryFinder::find(std::string_view pattern) {
     const bool searchable =
         !foldedPattern.empty() && foldedPattern.find(Separator) == std::string::npos;
     const bool substring = searchable && !isWildcard(foldedPattern);
+    // What holds the longer pattern holds the shorter one: typing on only
+    // needs to look again at what matched before.
+    narrowed_ = substring && !lastSubstring_.empty() &&
+                foldedPattern.find(lastSubstring_) != std::string::npos;
     if (!searchable) {
         matches_.clear();
     } else if (substring) {
-        // What holds the longer pattern holds the shorter one: typing on
-        // only needs to look again at what matched before.
-        findSubstring(foldedPattern, !lastSubstring_.empty() &&
-                                         foldedPattern.find(lastSubstring_) != std::string::npos);
+        findSubstring(foldedPattern, narrowed_);
     } else {
         findWildcard(foldedPattern);
     }
@@ -151,11 +164,21 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
     }
 }
 
+// Only a name that holds the pattern's longest run of plain bytes can match
+// it: those names are found as a substring is, by one search over all names,
+// and only they are matched against the whole pattern.
 void EntryFinder::findWildcard(const std::string& pattern) {
-    matches_.clear();
-    for (std::size_t position = 0; position + 1 < starts_.size(); ++position)
-        if (wildcardMatch(pattern, foldedName(position)))
+    const std::string literal = longestLiteral(pattern);
+    if (literal.empty()) {
+        matches_.clear();
+        for (std::size_t position = 0; position + 1 < starts_.size(); ++position)
             matches_.push_back(static_cast<std::uint32_t>(position));
+    } else {
+        findSubstring(literal, false);
+    }
+    std::erase_if(matches_, [&](std::uint32_t position) {
+        return !wildcardMatch(pattern, foldedName(position));
+    });
 }
 
 } // namespace tarnvik
