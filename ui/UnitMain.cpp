@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "ExtractionReport.h"
 #include "FileRowSelectionModel.h"
+#include "FolderRowDrag.h"
 #include "InstallFolder.h"
 #include "ListColumnFit.h"
 #include "archive/ExtractionPlan.h"
@@ -338,6 +339,7 @@ void TFormMain::connectListViews() {
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);
         view->setDefaultDropAction(Qt::CopyAction);
+        new FolderRowDrag(*view, *listModel_);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
             if (const std::unique_ptr<QMenu> menu = listRowMenu(view->indexAt(at)))
