@@ -71,16 +71,15 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-// The longest run of the pattern without '*' or '?'.
-std::string longestLiteral(std::string_view pattern) {
-    std::string_view longest;
-    while (!pattern.empty()) {
-        const std::size_t wildcard = std::min(pattern.find_first_of("*?"), pattern.size());
-        if (wildcard > longest.size())
-            longest = pattern.substr(0, wildcard);
-        pattern.remove_prefix(std::min(wildcard + 1, pattern.size()));
-    }
-    return std::string(longest);
+// Whether `name` ends in `tail`, a '?' in it standing for any byte.
+bool endsLike(std::string_view tail, std::string_view name) {
+    if (name.size() < tail.size())
+        return false;
+    name.remove_prefix(name.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (tail[i] != '?' && tail[i] != name[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -164,21 +163,20 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
     }
 }
 
-// Only a name that holds the pattern's longest run of plain bytes can match
-// it: those names are found as a substring is, by one search over all names,
-// and only they are matched against the whole pattern.
+// What follows the pattern's last '*' (all of it, without one) has to end
+// the name. Checked first, it turns most names away in a few bytes, where
+// matching the whole pattern would walk the name from a leading '*' on.
 void EntryFinder::findWildcard(const std::string& pattern) {
-    const std::string literal = longestLiteral(pattern);
-    if (literal.empty()) {
-        matches_.clear();
-        for (std::size_t position = 0; position + 1 < starts_.size(); ++position)
+    const std::size_t lastStar = pattern.rfind('*');
+    const std::string_view tail = lastStar == std::string::npos
+                                      ? std::string_view(pattern)
+                                      : std::string_view(pattern).substr(lastStar + 1);
+    matches_.clear();
+    for (std::size_t position = 0; position + 1 < starts_.size(); ++position) {
+        const std::string_view name = foldedName(position);
+        if (endsLike(tail, name) && wildcardMatch(pattern, name))
             matches_.push_back(static_cast<std::uint32_t>(position));
-    } else {
-        findSubstring(literal, false);
     }
-    std::erase_if(matches_, [&](std::uint32_t position) {
-        return !wildcardMatch(pattern, foldedName(position));
-    });
 }
 
 } // namespace tarnvik

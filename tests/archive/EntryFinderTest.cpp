@@ -67,9 +67,9 @@ TEST(EntryFinder, MatchesSubstringsAndWildcardsIgnoringCase) {
          "*e*.t?t",
          {"readme.txt", "\xDCn\xEF"
                         "code.TXT"}},
-        {"the longest plain run is looked for first", "?0?.bmp", {"L01.BMP", "l02.bmp"}},
-        {"a plain run held is not yet a match", "*.bm", {}},
-        {"a plain run between stars", "*eve*", {"Levels"}},
+        {"question marks in the end of the name", "?0?.bmp", {"L01.BMP", "l02.bmp"}},
+        {"what follows the last star ends the name", "*.bm", {}},
+        {"nothing after the last star", "*eve*", {"Levels"}},
         {"question marks alone", "????", {"DATA"}},
         {"no match", "zzz", {}},
         {"empty pattern", "", {}},
