@@ -89,6 +89,7 @@ void fitListColumns(QTableView& view, const EntryListModel& model, ColumnFit fit
         case EntryListModel::PathColumn:
             width = std::max(width, widestCell(view, column, withShown(widest.paths)));
             break;
+        // Without a file row the number columns are empty.
         case EntryListModel::SizeColumn:
             if (widest.largestSize)
                 width = std::max(
