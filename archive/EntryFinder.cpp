@@ -71,6 +71,17 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// Whether `name` ends in `tail`, a '?' in it standing for any byte.
+bool endsLike(std::string_view tail, std::string_view name) {
+    if (name.size() < tail.size())
+        return false;
+    name.remove_prefix(name.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (tail[i] != '?' && tail[i] != name[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 unsigned char foldCase(unsigned char byte) {
@@ -108,13 +119,14 @@ const std::vector<NodeId>& EntryFinder::find(std::string_view pattern) {
     const bool searchable =
         !foldedPattern.empty() && foldedPattern.find(Separator) == std::string::npos;
     const bool substring = searchable && !isWildcard(foldedPattern);
+    // What holds the longer pattern holds the shorter one: typing on only
+    // needs to look again at what matched before.
+    narrowed_ = substring && !lastSubstring_.empty() &&
+                foldedPattern.find(lastSubstring_) != std::string::npos;
     if (!searchable) {
         matches_.clear();
     } else if (substring) {
-        // What holds the longer pattern holds the shorter one: typing on
-        // only needs to look again at what matched before.
-        findSubstring(foldedPattern, !lastSubstring_.empty() &&
-                                         foldedPattern.find(lastSubstring_) != std::string::npos);
+        findSubstring(foldedPattern, narrowed_);
     } else {
         findWildcard(foldedPattern);
     }
@@ -151,11 +163,20 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
     }
 }
 
+// What follows the pattern's last '*' (all of it, without one) has to end
+// the name. Checked first, it turns most names away in a few bytes, where
+// matching the whole pattern would walk the name from a leading '*' on.
 void EntryFinder::findWildcard(const std::string& pattern) {
+    const std::size_t lastStar = pattern.rfind('*');
+    const std::string_view tail = lastStar == std::string::npos
+                                      ? std::string_view(pattern)
+                                      : std::string_view(pattern).substr(lastStar + 1);
     matches_.clear();
-    for (std::size_t position = 0; position + 1 < starts_.size(); ++position)
-        if (wildcardMatch(pattern, foldedName(position)))
+    for (std::size_t position = 0; position + 1 < starts_.size(); ++position) {
+        const std::string_view name = foldedName(position);
+        if (endsLike(tail, name) && wildcardMatch(pattern, name))
             matches_.push_back(static_cast<std::uint32_t>(position));
+    }
 }
 
 } // namespace tarnvik

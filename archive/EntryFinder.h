@@ -23,6 +23,9 @@ public:
     // Windows-1252 byte string, in the order of a walk through the tree. An
     // empty pattern matches nothing.
     const std::vector<NodeId>& find(std::string_view pattern);
+    // Whether the last find only looked again at what the one before it
+    // found (a substring typed on), so that it found none but those.
+    bool narrowed() const { return narrowed_; }
 
 private:
     void findSubstring(const std::string& folded, bool narrow);
@@ -39,6 +42,7 @@ private:
     std::string lastSubstring_;
     std::vector<std::uint32_t> matches_;
     std::vector<NodeId> result_;
+    bool narrowed_ = false;
 };
 
 // The byte a Windows-1252 byte compares as when case is ignored: upper-case

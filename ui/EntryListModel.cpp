@@ -7,6 +7,7 @@
 #include <QCollatorSortKey>
 #include <QMimeData>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace tarnvik::ui {
@@ -25,6 +26,35 @@ std::uint32_t sizeOf(const TEntryLocation* location) {
 std::uint32_t offsetOf(const TEntryLocation* location) {
     return location ? location->Offset : 0;
 }
+
+// The `count` rows of greatest length seen, kept in a heap whose top is the
+// shortest of them, so that most rows cost one comparison.
+class LongestRows {
+public:
+    explicit LongestRows(std::size_t count) : count_(count) {}
+
+    void offer(std::size_t length, int row) {
+        if (heap_.size() == count_ && length <= heap_.front().first)
+            return;
+        if (heap_.size() == count_) {
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+            heap_.pop_back();
+        }
+        heap_.emplace_back(length, row);
+        std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    }
+
+    std::vector<int> rows() const {
+        std::vector<int> rows;
+        for (const auto& [length, row] : heap_)
+            rows.push_back(row);
+        return rows;
+    }
+
+private:
+    std::size_t count_;
+    std::vector<std::pair<std::size_t, int>> heap_;
+};
 
 } // namespace
 
@@ -65,6 +95,38 @@ void EntryListModel::clear() {
 
 QString EntryListModel::caption(int row) const {
     return displayName(tree_.text(node(row)));
+}
+
+// Every character of a name is one byte, so the longest names are found by
+// their byte counts. A path's length is its folder's path length and the
+// name's; the rows of a find come in tree order, so consecutive rows mostly
+// share their folder and its length is worked out once for all of them.
+EntryListModel::WidestRows EntryListModel::widestRows(std::size_t count) const {
+    WidestRows widest;
+    LongestRows names(count);
+    LongestRows paths(count);
+    NodeId folder = NoNode;
+    std::size_t folderLength = 0;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const NodeId id = rows_[row];
+        const std::size_t nameLength = tree_.text(id).size();
+        names.offer(nameLength, static_cast<int>(row));
+        if (const TEntryLocation* where = tree_.location(id))
+            widest.largestSize = std::max(widest.largestSize.value_or(0), where->Size);
+        if (!showsFound_)
+            continue;
+        if (tree_.parent(id) != folder) {
+            folder = tree_.parent(id);
+            folderLength = 0;
+            for (NodeId above = folder; above != NoNode && above != tree_.root();
+                 above = tree_.parent(above))
+                folderLength += tree_.text(above).size() + 1;
+        }
+        paths.offer(folderLength + nameLength, static_cast<int>(row));
+    }
+    widest.names = names.rows();
+    widest.paths = paths.rows();
+    return widest;
 }
 
 void EntryListModel::sortRows(EntrySortOrder order) {

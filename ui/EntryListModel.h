@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,16 @@ public:
     TEntryKind kind(int row) const { return tree_.kind(node(row)); }
     const TEntryLocation* location(int row) const { return tree_.location(node(row)); }
     QString caption(int row) const;
+
+    // What fitting the columns to their texts needs to measure, found
+    // without converting any text: the rows with the longest names and, in a
+    // find, paths (at most `count` each), and the largest size of a file row.
+    struct WidestRows {
+        std::vector<int> names;
+        std::vector<int> paths;
+        std::optional<std::uint32_t> largestSize;
+    };
+    WidestRows widestRows(std::size_t count) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -6,7 +6,9 @@
 #include "ErrorBox.h"
 #include "ExtractionReport.h"
 #include "FileRowSelectionModel.h"
+#include "FolderRowDrag.h"
 #include "InstallFolder.h"
+#include "ListColumnFit.h"
 #include "PropertiesDialog.h"
 #include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
@@ -235,7 +237,7 @@ void TFormMain::createControls() {
     // follow, and none while they are in tree order.
     columns->setSortIndicatorShown(true);
     columns->setSortIndicator(-1, Qt::AscendingOrder);
-    fitColumns();
+    fitColumns(ColumnFit::Anew);
     connect(columns, &QHeaderView::sectionClicked, this, &TFormMain::ListViewColumnClick);
 
     listStyleView_ = new QListView;
@@ -338,6 +340,7 @@ void TFormMain::connectListViews() {
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);
         view->setDefaultDropAction(Qt::CopyAction);
+        new FolderRowDrag(*view, *listModel_);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
             if (const std::unique_ptr<QMenu> menu = listRowMenu(view->indexAt(at)))
@@ -703,14 +706,12 @@ void TFormMain::fillList(NodeId node) {
     listModel_->showChildren(node);
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    fitColumns();
+    fitColumns(ColumnFit::Anew);
 }
 
-// Each column as wide as its widest text or its header, whichever is wider;
-// the empty list at start so fits the window with room to spare.
-void TFormMain::fitColumns() {
-    for (int column = 0; column < listModel_->columnCount(); ++column)
-        reportView_->resizeColumnToContents(column);
+// The empty list at start fits the window with room to spare.
+void TFormMain::fitColumns(ColumnFit fit) {
+    fitListColumns(*reportView_, *listModel_, fit);
 }
 
 // Only file rows can be selected, so Save As has something to write exactly
@@ -780,11 +781,13 @@ void TFormMain::FindFieldChange(const QString& text) {
                                   : std::span<const NodeId>());
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    // The columns are fitted when a find starts and then stay, so that they
-    // do not jump while the user types; measuring the rows' texts again on
-    // every key would also cost many times what the find does.
+    // The columns are fitted anew when a find starts; while the user types
+    // they only grow, so that they do not jump with every key. Rows a
+    // narrowed find kept were all there, and fitted, before it.
     if (firstKey)
-        fitColumns();
+        fitColumns(ColumnFit::Anew);
+    else if (!pattern || !finder_->narrowed())
+        fitColumns(ColumnFit::GrowOnly);
     statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
     statusPanels_[1]->clear();
     statusPanels_[2]->clear();

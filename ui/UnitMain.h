@@ -34,6 +34,7 @@ namespace tarnvik::ui {
 
 class EntryListModel;
 class EntryTreeModel;
+enum class ColumnFit;
 
 namespace preview {
 class PreviewPane;
@@ -140,7 +141,7 @@ private:
     void showProperties(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
-    void fitColumns();
+    void fitColumns(ColumnFit fit);
     void ListViewChange();
     std::vector<int> selectedListRows() const;
     void saveRows(const std::vector<int>& rows, const QString& firstPath);

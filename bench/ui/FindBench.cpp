@@ -78,9 +78,11 @@ public:
         return {};
     }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }
     void showError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showWarning(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void showInformation(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     std::unique_ptr<ExtractionProgress> beginProgress(QWidget*, int, quint64) override {
         return nullptr;
     }

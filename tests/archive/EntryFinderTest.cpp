@@ -67,6 +67,10 @@ TEST(EntryFinder, MatchesSubstringsAndWildcardsIgnoringCase) {
          "*e*.t?t",
          {"readme.txt", "\xDCn\xEF"
                         "code.TXT"}},
+        {"question marks in the end of the name", "?0?.bmp", {"L01.BMP", "l02.bmp"}},
+        {"what follows the last star ends the name", "*.bm", {}},
+        {"nothing after the last star", "*eve*", {"Levels"}},
+        {"question marks alone", "????", {"DATA"}},
         {"no match", "zzz", {}},
         {"empty pattern", "", {}},
         {"the root is never found", "BUNDLE", {}},
@@ -84,25 +88,33 @@ TEST(EntryFinder, MatchesSubstringsAndWildcardsIgnoringCase) {
 TEST(EntryFinder, FollowsTypingEitherWay) {
     const EntryTree tree = sampleTree();
     EntryFinder finder(tree);
-    const std::vector<std::pair<std::string, Names>> steps = {
-        {"l", {"Levels", "L01.BMP", "l02.bmp"}},
-        {"l0", {"L01.BMP", "l02.bmp"}},
-        {"l02", {"l02.bmp"}},
-        {"l0", {"L01.BMP", "l02.bmp"}},
-        {"zz", {}},
-        {"zzz", {}},
+    const struct Step {
+        std::string pattern;
+        Names expected;
+        bool narrowed;
+    } steps[] = {
+        {"l", {"Levels", "L01.BMP", "l02.bmp"}, false},
+        {"l0", {"L01.BMP", "l02.bmp"}, true},
+        {"l02", {"l02.bmp"}, true},
+        {"l0", {"L01.BMP", "l02.bmp"}, false},
+        {"zz", {}, false},
+        {"zzz", {}, true},
         {"t",
          {"readme.txt", "DATA", "tone.wav",
           "\xDCn\xEF"
-          "code.TXT"}},
-        {"t*", {"tone.wav"}},
+          "code.TXT"},
+         false},
+        {"t*", {"tone.wav"}, false},
         {"t",
          {"readme.txt", "DATA", "tone.wav",
           "\xDCn\xEF"
-          "code.TXT"}},
+          "code.TXT"},
+         false},
     };
-    for (const auto& [pattern, expected] : steps)
-        EXPECT_EQ(names(tree, finder.find(pattern)), expected) << pattern;
+    for (const Step& step : steps) {
+        EXPECT_EQ(names(tree, finder.find(step.pattern)), step.expected) << step.pattern;
+        EXPECT_EQ(finder.narrowed(), step.narrowed) << step.pattern;
+    }
 }
 
 TEST(EntryFinder, FindsNothingInAnEmptyTree) {

@@ -4,8 +4,10 @@ AT-SPI and the X server's mouse and keyboard like the rest of the suite
 (test_window.py, whose desktop and helpers this module shares).
 """
 
+import filecmp
 import fnmatch
 import os
+import select
 import shutil
 import subprocess
 import time
@@ -13,9 +15,11 @@ import unittest
 
 import test_window
 from desktop import wait_until
-from test_window import BUNDLE, SAMPLE, Listing, WindowTest
+from test_window import BUNDLE, SAMPLE, TARNVIK_CLI, Listing, WindowTest, files_below
 
 DRAG_SOURCE = os.environ["TARNVIK_DRAG_SOURCE"]
+DROP_TARGET = os.environ["TARNVIK_DROP_TARGET"]
+MAX_BUNDLE = os.environ["TARNVIK_MAX_BUNDLE"]
 NO_KIND = ("cannot tell the kind of '{}' from its name; give --kind bundle or --kind "
            "data.")
 
@@ -101,18 +105,8 @@ class DropTest(WindowTest):
         source_app = sr.find_application("tarnvik_drag_source")
         source_frame = wait_until(lambda: next(iter(sr.children(source_app)), None),
                                   sr.TIMEOUT, "the drag source's window")
-        start = sr.center(source_frame)
-        end = sr.center(sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo"))
-        sr.Atspi.generate_mouse_event(*start, "abs")
-        sr.Atspi.generate_mouse_event(*start, "b1p")
-        # The drag moves in steps, each given time for the two programs to
-        # tell each other where it is.
-        for step in range(1, 21):
-            x = start[0] + (end[0] - start[0]) * step // 20
-            y = start[1] + (end[1] - start[1]) * step // 20
-            sr.Atspi.generate_mouse_event(x, y, "abs")
-            time.sleep(0.05)
-        sr.Atspi.generate_mouse_event(*end, "b1r")
+        drag(sr.center(source_frame),
+             sr.center(sr.find(self.window.frame, "filler", "Tarnvik 1.0 logo")))
         wait_until(lambda: self.window.title() == "Tarnvik 1.0 - SAMPLE.DAT", sr.TIMEOUT,
                    "the dropped archive to open")
         self.wait_panes()
@@ -121,13 +115,20 @@ class DropTest(WindowTest):
         self.exit_program()
 
 
-class FindAndRowsTest(WindowTest):
-    def setUp(self):
-        super().setUp()
-        self.listing = Listing(BUNDLE, "bundle")
-        self.start_program(BUNDLE)
-        self.wait_panes()
+def drag(start, end):
+    """A drag with the X server's mouse from `start` to `end`, in steps, each
+    given time for the two programs to tell each other where it is."""
+    sr.Atspi.generate_mouse_event(*start, "abs")
+    sr.Atspi.generate_mouse_event(*start, "b1p")
+    for step in range(1, 21):
+        x = start[0] + (end[0] - start[0]) * step // 20
+        y = start[1] + (end[1] - start[1]) * step // 20
+        sr.Atspi.generate_mouse_event(x, y, "abs")
+        time.sleep(0.05)
+    sr.Atspi.generate_mouse_event(*end, "b1r")
 
+
+class FindTestCase(WindowTest):
     def focus_window(self):
         """With no window manager, nothing gives the window the keyboard
         but a click into it."""
@@ -135,10 +136,9 @@ class FindAndRowsTest(WindowTest):
         wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
                    "the window to be active")
 
-    def test_find_filters_the_whole_archive_and_escape_goes_back(self):
-        self.select_node("data")
-        folder_rows = self.listing.children("data")
-        wait_until(lambda: self.list_rows() == folder_rows, sr.TIMEOUT, "data's rows")
+    def show_find_field(self):
+        """Edit > Find... by its shortcut; returns the field once it has the
+        keyboard."""
         self.focus_window()
         sr.control_key("f")
         field = wait_until(lambda: next(iter(sr.find_all(self.window.frame, "text", "Find",
@@ -146,6 +146,21 @@ class FindAndRowsTest(WindowTest):
                            sr.TIMEOUT, "the find field")
         wait_until(lambda: sr.has_state(field, sr.State.FOCUSED), sr.TIMEOUT,
                    "the find field to have the keyboard")
+        return field
+
+
+class FindAndRowsTest(FindTestCase):
+    def setUp(self):
+        super().setUp()
+        self.listing = Listing(BUNDLE, "bundle")
+        self.start_program(BUNDLE)
+        self.wait_panes()
+
+    def test_find_filters_the_whole_archive_and_escape_goes_back(self):
+        self.select_node("data")
+        folder_rows = self.listing.children("data")
+        wait_until(lambda: self.list_rows() == folder_rows, sr.TIMEOUT, "data's rows")
+        field = self.show_find_field()
         for pattern, matches in [
                 ("L0", lambda name: "l0" in name.lower()),
                 ("*.BMP", lambda name: fnmatch.fnmatchcase(name.lower(), "*.bmp")),
@@ -239,6 +254,119 @@ class FindAndRowsTest(WindowTest):
         length = sr.find(self.window.frame, name="Length")
         wait_until(lambda: length.get_description() == "Length: 0:00.249", sr.TIMEOUT,
                    "the sound's length")
+        self.exit_program()
+
+
+class BigArchiveFindTest(FindTestCase):
+    def test_find_over_the_largest_bundle(self):
+        """The largest Bundle the format allows, made as the benchmarks make
+        it: each pattern finds as many entries as tarnvik-cli lists whose
+        names match, and the first row is the first of them."""
+        bundle = os.path.join(self.work, "BUNDLE.000")
+        subprocess.run([MAX_BUNDLE, bundle], check=True, capture_output=True)
+        listing = Listing(bundle, "bundle")
+        self.assertEqual(sum(entry["kind"] == "file" for entry in listing.entries), 65535)
+        self.start_program(bundle)
+        self.wait_panes()
+        field = self.show_find_field()
+        for pattern, matches in [
+                ("file12", lambda name: "file12" in name.lower()),
+                ("PART3", lambda name: "part3" in name.lower()),
+                ("*7.BIN", lambda name: fnmatch.fnmatchcase(name.lower(), "*7.bin")),
+                ("level1?", lambda name: fnmatch.fnmatchcase(name.lower(), "level1?"))]:
+            with self.subTest(pattern=pattern):
+                expected = found_rows(listing, matches)
+                self.assertTrue(expected)
+                field.set_text_contents("")
+                sr.type_text(pattern)
+                self.window.wait_status(f"Found: {len(expected)}")
+                entries = self.window.entries()
+                first = tuple(sr.cell(entries, 0, column).get_name() for column in range(4))
+                self.assertEqual(first, expected[0])
+        self.exit_program()
+
+
+class DragOutTest(WindowTest):
+    """Rows dragged with the X server's mouse from the list to another
+    program over XDND: the files it receives hold the bytes tarnvik-cli
+    extract writes."""
+
+    def setUp(self):
+        super().setUp()
+        self.listing = Listing(BUNDLE, "bundle")
+        self.start_program(BUNDLE)
+        self.wait_panes()
+        self.target = test_window.desktop.spawn(
+            [DROP_TARGET], env=dict(test_window.desktop.env, QT_QPA_PLATFORM="xcb"),
+            stdout=subprocess.PIPE, stderr=self.log)
+        self.addCleanup(self.target.stdout.close)
+        self.addCleanup(test_window.desktop.end, self.target)
+        target_app = sr.find_application("tarnvik_drop_target")
+        self.target_frame = wait_until(lambda: next(iter(sr.children(target_app)), None),
+                                       sr.TIMEOUT, "the drop target's window")
+
+    def received(self):
+        """The paths of the files of one drop, as the target prints them: one
+        a line, then an empty line."""
+        output = b""
+        while not output.endswith(b"\n\n"):
+            ready, _, _ = select.select([self.target.stdout], [], [], sr.TIMEOUT)
+            self.assertTrue(ready, "the drop target received nothing")
+            chunk = os.read(self.target.stdout.fileno(), 4096)
+            self.assertTrue(chunk, "the drop target ended")
+            output += chunk
+        return output.decode().splitlines()[:-1]
+
+    def extracted(self, *paths):
+        reference = os.path.join(self.work, "reference")
+        shutil.rmtree(reference, ignore_errors=True)
+        subprocess.run([TARNVIK_CLI, "extract", "-o", reference, BUNDLE, *paths], check=True,
+                       capture_output=True)
+        return reference
+
+    def assert_same_files(self, received, reference):
+        if os.path.isdir(reference):
+            self.assertTrue(os.path.isdir(received), received)
+            self.assertEqual(files_below(received), files_below(reference))
+            for name in files_below(reference):
+                self.assert_same_files(os.path.join(received, name),
+                                       os.path.join(reference, name))
+        else:
+            self.assertTrue(filecmp.cmp(received, reference, shallow=False),
+                            f"{received} differs from {reference}")
+
+    def test_selected_files_arrive_as_stored(self):
+        self.select_node("sound")
+        rows = [name for name, _, _ in self.listing.children("sound")]
+        wait_until(lambda: len(self.list_rows()) == len(rows), sr.TIMEOUT, "sound's rows")
+        picked = [rows.index("track2.txt"), rows.index("tone.wav")]
+        table = self.window.entries()
+        sr.click(sr.cell(table, picked[0]))
+        sr.click(sr.cell(table, picked[1]), control=True)
+        wait_until(lambda: sr.selected_rows(table) == sorted(picked), sr.TIMEOUT,
+                   "the two rows to be selected")
+        drag(sr.center(sr.cell(table, picked[1])), sr.center(self.target_frame))
+        received = self.received()
+        self.assertEqual([os.path.basename(path) for path in received],
+                         ["track2.txt", "tone.wav"])
+        reference = self.extracted("sound/track2.txt", "sound/tone.wav")
+        for path in received:
+            self.assert_same_files(path, os.path.join(reference, "sound",
+                                                      os.path.basename(path)))
+        self.check_no_message_box()
+        self.exit_program()
+
+    def test_a_folder_arrives_with_everything_below_it(self):
+        self.select_node("art")
+        wait_until(lambda: self.list_rows() == self.listing.children("art"), sr.TIMEOUT,
+                   "art's rows")
+        row = [name for name, _, _ in self.list_rows()].index("ships")
+        drag(sr.center(sr.cell(self.window.entries(), row)), sr.center(self.target_frame))
+        received = self.received()
+        self.assertEqual([os.path.basename(path) for path in received], ["ships"])
+        reference = self.extracted("art/ships")
+        self.assert_same_files(received[0], os.path.join(reference, "art", "ships"))
+        self.check_no_message_box()
         self.exit_program()
 
 

@@ -99,6 +99,43 @@ private slots:
         QVERIFY(window.form.reportView()->columnWidth(EntryListModel::PathColumn) > 0);
     }
 
+    // Every text of the list shows whole, however far down its row is, in a
+    // folder and in a find; while the user types the columns only grow.
+    void columnsShowEveryTextWhole() {
+        std::vector<BundleRecord> records;
+        for (std::uint32_t i = 0; i < 3000; ++i)
+            records.push_back({"\\many\\f" + std::to_string(i) + ".bin", i, i});
+        records[2500] = {"\\many\\a_name_much_longer_than_the_others_far_down.bin", 4294967295U,
+                         0xDDDDDDDDU};
+        records.push_back({"\\many\\deeper\\and\\deeper\\folders\\x.bin", 1, 2});
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "BUNDLE.000", bundleImage(records)), 1);
+        window.selectNode({"many"});
+        const QTableView& view = *window.form.reportView();
+        const auto cutShort = [&] {
+            const QAbstractItemModel& model = *view.model();
+            for (int column = 0; column < model.columnCount(); ++column)
+                for (int row = 0; row < model.rowCount(); ++row)
+                    if (view.columnWidth(column) <
+                        view.sizeHintForIndex(model.index(row, column)).width())
+                        return QStringLiteral("row %1, column %2").arg(row).arg(column);
+            return QString();
+        };
+        QCOMPARE(cutShort(), QString());
+
+        window.form.miFind1Click();
+        QLineEdit& field = *window.form.findField();
+        for (const char* pattern : {"f1", "f12", "a", "*"}) {
+            const int nameWidth = view.columnWidth(EntryListModel::NameColumn);
+            field.setText(QLatin1String(pattern));
+            QCOMPARE(cutShort(), QString());
+            if (field.text() != "f1")
+                QVERIFY(view.columnWidth(EntryListModel::NameColumn) >= nameWidth);
+        }
+        QCOMPARE(window.form.listModel()->rowCount(), 3006);
+    }
+
     // Escape, or an empty field, brings back the folder the list showed.
     void goingBack_data() {
         QTest::addColumn<bool>("escape");

@@ -1,7 +1,8 @@
 // Takes the README's pictures of the window: opens a Bundle archive, selects
 // one of its folders and a file in it, and saves what the window shows. Given
-// a file's name, it selects that file instead and shows the preview.
-// Usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png [FILE]
+// a file's name, it selects that file instead and shows the preview; given
+// --find and a pattern, it shows Edit > Find... with the pattern typed.
+// Usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png [FILE | --find PATTERN]
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshot.sh does).
 
 #include "Application.h"
@@ -11,6 +12,7 @@
 #include "UnitMain.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTreeView>
 #include <cstdio>
 
@@ -40,8 +42,10 @@ QModelIndex folderIndex(const ui::EntryTreeModel& model, const QString& path) {
 
 int main(int argc, char* argv[]) {
     ui::Application application(argc, argv);
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png [FILE]\n");
+    const bool find = argc == 6 && qstrcmp(argv[4], "--find") == 0;
+    if (argc != 4 && argc != 5 && !find) {
+        std::fprintf(stderr, "usage: tarnvik_screenshot BUNDLE FOLDER/PATH OUTPUT.png "
+                             "[FILE | --find PATTERN]\n");
         return 2;
     }
     screenshot::ScriptedDialogs dialogs(QString::fromLocal8Bit(argv[1]));
@@ -58,6 +62,10 @@ int main(int argc, char* argv[]) {
     }
     form.treeView()->expand(folder);
     form.treeView()->setCurrentIndex(folder);
+    if (find) {
+        form.miFind1Click();
+        form.findField()->setText(QString::fromLocal8Bit(argv[5]));
+    }
     int row = 1;
     if (argc == 5) {
         const QModelIndexList found =
