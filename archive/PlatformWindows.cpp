@@ -27,7 +27,12 @@ class WindowsCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "windows"; }
 
+    // A code that means what a POSIX error means has that error's text, so
+    // that the tool's messages are the same on both systems.
     std::string message(int code) const override {
+        const std::error_condition condition = default_error_condition(code);
+        if (condition.category() == std::generic_category())
+            return condition.message();
         wchar_t* text = nullptr;
         const DWORD length = ::FormatMessageW(
             FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -289,9 +294,16 @@ Handle openOutputFolder(const std::filesystem::path& path, std::error_code& erro
         if (part.empty())
             continue;
         made /= part;
-        if (!::CreateDirectoryW(longPath(made).c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        if (::CreateDirectoryW(longPath(made).c_str(), nullptr))
+            continue;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
             error = lastError();
+            return Handle();
+        }
+        // A file in the way: Windows would say the path below is not found.
+        const DWORD attributes = ::GetFileAttributesW(longPath(made).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            error = std::make_error_code(std::errc::not_a_directory);
             return Handle();
         }
     }

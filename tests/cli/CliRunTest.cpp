@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::cli::test;
@@ -393,6 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileNames,
                          testing::Values(hostileBundle(), hostileDataFile()),
                          [](const auto& row) { return row.param.title; });
 
+#ifndef _WIN32
 // The bytes of `name` in the folder `folder`, reached name by name through
 // descriptors, as a path that long cannot be opened at once.
 std::string readBelow(const fs::path& folder, const Lines& names) {
@@ -411,10 +414,14 @@ std::string readBelow(const fs::path& folder, const Lines& names) {
     bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     return bytes;
 }
+#endif
 
 // Folders nested far deeper than a path can name are written all the same:
 // each is reached from the one above it.
 TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows path stops at 32,767 characters, short of this depth";
+#else
     constexpr std::uint16_t Depth = 2000;
     const std::string name(16, 'n');
     std::vector<DataRecord> records;
@@ -431,6 +438,7 @@ TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
     Lines way(Depth, name);
     way.push_back("bottom");
     EXPECT_EQ(readBelow(dir / "DIR", way), "deepest");
+#endif
 }
 
 // Names longer than a file name may be are shortened, each to a name of its
@@ -468,6 +476,9 @@ TEST(HostileNames, LongNamesAreShortenedAndReported) {
 // Links that were in DIR before the run lead outside it: a folder link is
 // not gone through, and a file link is replaced, not written through.
 TEST(HostileFolder, ExistingLinksAreNeverFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "MinGW's std::filesystem cannot make symbolic links";
+#endif
     TempDir dir;
     fs::create_directories(dir / "DIR");
     fs::create_directories(dir / "outside");
