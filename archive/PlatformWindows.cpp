@@ -104,7 +104,8 @@ Handle adopt(HANDLE handle) {
 // no length limit, no device names, no trailing dots dropped. The prefix
 // also skips the usual clean-up, so that is done here.
 std::wstring longPath(const std::filesystem::path& path) {
-    std::wstring full = std::filesystem::absolute(path).lexically_normal().make_preferred().native();
+    std::wstring full =
+        std::filesystem::absolute(path).lexically_normal().make_preferred().native();
     if (full.starts_with(LR"(\\?\)"))
         return full;
     if (full.starts_with(LR"(\\)"))
@@ -116,9 +117,9 @@ std::wstring longPath(const std::filesystem::path& path) {
 std::wstring childPath(const Handle& folder, const std::string& name, std::error_code& error) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(native(folder), path.data(), static_cast<DWORD>(path.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = ::GetFinalPathNameByHandleW(native(folder), path.data(),
+                                                         static_cast<DWORD>(path.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             error = lastError();
             return {};
@@ -149,10 +150,9 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 // refused as not being a folder.
 Handle openFolder(const std::wstring& path, bool noFollow, std::error_code& error) {
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    Handle folder = adopt(::CreateFileW(path.c_str(),
-                                        FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        flags, nullptr));
+    Handle folder = adopt(
+        ::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
     if (!folder.valid()) {
         error = lastError();
         return folder;
@@ -353,9 +353,9 @@ NewFile createNewFile(const Handle& folder, std::error_code& error) {
         setInFlight(path);
         // Sharing deletion lets the control handler remove the file while it
         // is being written.
-        file.handle = adopt(::CreateFileW(path.c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.handle =
+            adopt(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.handle.valid()) {
             file.partialName = std::move(name);
             return file;

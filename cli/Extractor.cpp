@@ -97,7 +97,8 @@ bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
     ToolObserver observer(archive.tree(), options, progress);
     const RemovePartialOnSignal removePartial;
     progress.start(plan.files, plan.bytes);
-    const ExtractionSummary summary = extract(archive, plan, platform::pathFromUtf8(options.outputDir), observer);
+    const ExtractionSummary summary =
+        extract(archive, plan, platform::pathFromUtf8(options.outputDir), observer);
     progress.finish();
     if (summary.outputFolderError) {
         std::string shown;

@@ -1,5 +1,4 @@
 #include "RemovePartialOnSignal.h"
-
 #include "archive/Platform.h"
 
 #include <windows.h>

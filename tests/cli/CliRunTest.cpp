@@ -39,6 +39,14 @@ public:
     TempDir dir;
 };
 
+// Why an archive named with control characters does not open: Windows
+// refuses such a name before it looks for the file.
+#ifdef _WIN32
+const std::string ControlsInNameReason = "Invalid argument";
+#else
+const std::string ControlsInNameReason = "No such file or directory";
+#endif
+
 struct Status {
     std::string title;
     Lines args;
@@ -130,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"list", "--kind", "data", "no\n\x1B[31m.dat"},
                2,
                "",
-               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat: No such file or directory\n"},
+               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat: " + ControlsInNameReason +
+                   "\n"},
         Status{"UnmatchedPathWithControls",
                {"extract", "-o", "out", "BUNDLE.000", "\x1B]0;x\x07"},
                1,
@@ -439,6 +448,42 @@ TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
     way.push_back("bottom");
     EXPECT_EQ(readBelow(dir / "DIR", way), "deepest");
 #endif
+}
+
+// Names Windows refuses or takes for another file (a device, a name without
+// its trailing dot, a name differing only in case) are written below DIR all
+// the same, each under its own name or one that is reported.
+TEST(HostileNames, EveryNameWindowsRefusesIsWrittenOrReported) {
+    const Lines names = {"CON",       "con.txt", "NUL",    "Aux.dat", "PRN",  "COM1", "lpt9.b",
+                         "a<b",       "a>b",     "a:b",    "a\"b",    "a|b",  "a?b",  "a*b",
+                         "tab\there", "dot.",    "space ", "Case",    "CASE", "case"};
+    std::vector<StoredFile> files;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.push_back({"\\" + names[i], "#" + std::to_string(i)});
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleWithFiles(files));
+
+    const ToolRun run = runTool({"extract", "-o", "DIR", "BUNDLE.000"}, dir.path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Lines written = diskListing(dir / "DIR");
+    Lines contents;
+    std::size_t renamed = 0;
+    for (const std::string& line : written) {
+        const std::size_t equals = line.rfind('=');
+        contents.push_back(line.substr(equals + 1));
+        if (std::find(names.begin(), names.end(), line.substr(0, equals)) == names.end())
+            ++renamed;
+    }
+    std::sort(contents.begin(), contents.end());
+    Lines expected;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected.push_back("#" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), renamed)
+        << run.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 // Names longer than a file name may be are shortened, each to a name of its

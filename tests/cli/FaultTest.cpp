@@ -135,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
               "tarnvik-cli: Stream write error\n",
               {}},
         Fault{"ArchiveIsAFifo",
-              [](const fs::path& workspace) {
-                  ASSERT_TRUE(makeFifo(workspace / "fifo"));
-              },
+              [](const fs::path& workspace) { ASSERT_TRUE(makeFifo(workspace / "fifo")); },
               {"extract", "--kind", "data", "-o", "DIR", "fifo"},
               {},
               2,

@@ -1,5 +1,4 @@
 #include "RunTool.h"
-
 #include "archive/Platform.h"
 #include "fixture/TempDir.h"
 
