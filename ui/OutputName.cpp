@@ -1,6 +1,8 @@
 #include "OutputName.h"
 
-#include <QFile>
+#include "LibraryPath.h"
+#include "archive/Platform.h"
+
 #include <filesystem>
 
 namespace tarnvik::ui {
@@ -14,7 +16,7 @@ bool isSingleFileName(const QString& name) {
 bool fileExists(const QString& path) {
     std::error_code error;
     const auto status =
-        std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), error);
+        std::filesystem::symlink_status(platform::pathFromUtf8(libraryPath(path)), error);
     return std::filesystem::exists(status);
 }
 

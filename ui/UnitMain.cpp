@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "FileRowSelectionModel.h"
 #include "InstallFolder.h"
+#include "LibraryPath.h"
 #include "OutputName.h"
 #include "archive/ArchiveError.h"
 #include "preview/PreviewPane.h"
@@ -70,7 +71,7 @@ enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 // chose as the file is left as it is.
 void extractWhole(const Archive& archive, const TEntryLocation& location, const QString& path) {
     try {
-        archive.ExtractEntry(location, QFile::encodeName(path).toStdString());
+        archive.ExtractEntry(location, libraryPath(path));
     } catch (const ArchiveError& error) {
         const QFileInfo output(path);
         if (error.kind() != ArchiveError::Kind::Create && output.isFile() && !output.isSymLink())
@@ -498,7 +499,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     previewPane_->clear();
     listModel_->clear();
     ListViewChange();
-    const std::string fileName = QFile::encodeName(path).toStdString();
+    const std::string fileName = libraryPath(path);
     treeModel_->beginReplace();
     try {
         const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
@@ -660,7 +661,7 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
 ReplaceAnswer TFormMain::confirmBeside(const QString& caption, const QString& path,
                                        bool& replaceAll, ExtractionProgress& progress) {
     if (!isSingleFileName(caption))
-        throw ArchiveError::cannotCreate(QFile::encodeName(path).toStdString());
+        throw ArchiveError::cannotCreate(libraryPath(path));
     if (replaceAll || !fileExists(path))
         return ReplaceAnswer::Replace;
     progress.pause();
