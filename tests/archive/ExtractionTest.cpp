@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -145,6 +146,32 @@ TEST(ExistingFiles, AreReplacedSkippedOrEndTheExtractionAsAnswered) {
     EXPECT_TRUE(summary.cancelled);
     EXPECT_EQ(summary.written, 1u);
     EXPECT_EQ(summary.notWritten, 1u);
+}
+
+// Another program holds the file in the way open. Windows refuses to replace
+// a file opened without leave to delete it (as the C library opens files):
+// the entry is reported and the file kept whole. Elsewhere the rename
+// replaces it and the program keeps reading the old file.
+TEST(ExistingFiles, OneHeldOpenByAnotherProgram) {
+    const Extracting extracting(std::vector<StoredFile>{{"\\a", "A"}});
+    fs::create_directory(extracting.dir / "DIR");
+    writeFile(extracting.dir / "DIR/a", "old");
+    std::ifstream held(extracting.dir / "DIR/a");
+    Recorder recorder;
+    recorder.answers = {ExistingFileAnswer::Replace};
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+#ifdef _WIN32
+    EXPECT_EQ(recorder.events,
+              (Lines{"exists a", "not written a: create failed: Permission denied"}));
+    EXPECT_EQ(listing(extracting.dir / "DIR"), Lines{"a=old"});
+    EXPECT_EQ(summary.notWritten, 1u);
+#else
+    EXPECT_EQ(recorder.events, Lines{"exists a"});
+    EXPECT_EQ(listing(extracting.dir / "DIR"), Lines{"a=A"});
+    EXPECT_EQ(summary.written, 1u);
+#endif
 }
 
 TEST(OutputFolder, IsNotMadeForAnEmptyPlan) {
