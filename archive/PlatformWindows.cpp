@@ -196,6 +196,32 @@ std::string partialName() {
            std::to_string(counter++);
 }
 
+// The file of createNewFile, before its identity is known.
+NewFile openNewFile(const Handle& folder, std::error_code& error) {
+    NewFile file;
+    for (;;) {
+        std::string name = partialName();
+        const std::wstring path = childPath(folder, name, error);
+        if (error)
+            return file;
+        setInFlight(path);
+        // Sharing deletion lets the control handler remove the file while it
+        // is being written.
+        file.handle = adopt(::CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.handle.valid()) {
+            file.partialName = std::move(name);
+            return file;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+            error = lastError();
+            clearInFlight();
+            return file;
+        }
+    }
+}
+
 } // namespace
 
 Handle::~Handle() {
@@ -274,8 +300,9 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
 }
 
 Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {
-    Handle file = adopt(::CreateFileW(longPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file =
+        adopt(::CreateFileW(longPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         error = lastError();
     return file;
@@ -325,7 +352,8 @@ Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
     return openFolder(path, true, error);
 }
 
-std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity) {
+std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
+                           bool& special) {
     std::error_code error;
     const std::wstring path = childPath(folder, name, error);
     if (error)
@@ -340,32 +368,20 @@ std::error_code identifyAt(const Handle& folder, const std::string& name, FileId
     if (!file.valid() || !identifyOpen(native(file), info))
         return lastError();
     identity = identityOf(info);
+    // Below a folder opened by path a name is a file, a folder or a reparse
+    // point; a device is reached through no name there.
+    special = ::GetFileType(native(file)) != FILE_TYPE_DISK;
     return {};
 }
 
 NewFile createNewFile(const Handle& folder, std::error_code& error) {
-    NewFile file;
-    for (;;) {
-        std::string name = partialName();
-        const std::wstring path = childPath(folder, name, error);
-        if (error)
-            return file;
-        setInFlight(path);
-        // Sharing deletion lets the control handler remove the file while it
-        // is being written.
-        file.handle =
-            adopt(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.handle.valid()) {
-            file.partialName = std::move(name);
-            return file;
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-            error = lastError();
-            clearInFlight();
-            return file;
-        }
-    }
+    NewFile file = openNewFile(folder, error);
+    std::uint64_t size = 0;
+    if (!error)
+        error = identify(file.handle, file.identity, size);
+    if (error)
+        discard(file, folder);
+    return file;
 }
 
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
