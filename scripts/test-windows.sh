@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64)
+packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64 unzip)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -35,7 +35,7 @@ for linux in build/ci/cli/tarnvik-cli build/default/cli/tarnvik-cli; do
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     for archive in examples/BUNDLE.000 examples/SAMPLE.DAT; do
-        for listing in "list" "list --json"; do
+        for listing in "list" "list --json" "list --hash" "list --json --hash"; do
             # shellcheck disable=SC2086
             cmp <("$linux" $listing "$archive") <(wine "$tool" $listing "$archive")
         done
@@ -49,4 +49,24 @@ for linux in build/ci/cli/tarnvik-cli build/default/cli/tarnvik-cli; do
     break
 done
 
-(cd build/windows && cpack -G ZIP > /dev/null && ls tarnvik-cli-*.zip)
+# The ZIP holds the tool, the README and the licence, and the tool needs
+# no DLL that Windows does not bring.
+(cd build/windows && cpack -G ZIP > /dev/null)
+zip=$(ls build/windows/tarnvik-cli-*.zip)
+listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
+[ "$listed" = "LICENSE README.md tarnvik-cli.exe " ] || {
+    echo "$zip holds: $listed" >&2
+    exit 1
+}
+dlls=$(x86_64-w64-mingw32-objdump -p "$tool" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
+for dll in $dlls; do
+    case "${dll,,}" in
+    kernel32.dll | advapi32.dll | bcrypt.dll | shell32.dll | user32.dll | msvcrt.dll | \
+        api-ms-win-crt-*.dll) ;;
+    *)
+        echo "tarnvik-cli.exe needs $dll, which Windows does not bring" >&2
+        exit 1
+        ;;
+    esac
+done
+echo "$zip: $listed; the tool needs $dlls"
