@@ -44,6 +44,7 @@ Sha256Digest::~Sha256Digest() {
 }
 
 void Sha256Digest::update(const void* bytes, std::size_t count) {
+    // BCryptHashData only reads the bytes, though its parameter is not const.
     auto* data = static_cast<unsigned char*>(const_cast<void*>(bytes));
     while (count > 0) {
         const auto chunk = static_cast<ULONG>(std::min<std::size_t>(count, 1u << 30));
