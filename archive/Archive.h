@@ -56,12 +56,15 @@ public:
     bool isOpen() const { return FArchive != nullptr; }
     // The open archive file; null when none is open.
     const ArchiveFile* file() const { return FArchive.get(); }
+    // The same, for work that may outlive the archive being open here (a
+    // hash running beside the window): the file stays open until it ends.
+    std::shared_ptr<const ArchiveFile> sharedFile() const { return FArchive; }
     const EntryTree& tree() const { return tree_; }
 
 private:
     template <class Reader> LoadResult load(const std::string& fileName, BusyNotifier* busy);
 
-    std::unique_ptr<ArchiveFile> FArchive;
+    std::shared_ptr<const ArchiveFile> FArchive;
     EntryTree tree_;
 };
 

@@ -8,6 +8,7 @@
 #include "FileRowSelectionModel.h"
 #include "InstallFolder.h"
 #include "LibraryPath.h"
+#include "PropertiesDialog.h"
 #include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
 
@@ -857,6 +858,7 @@ std::unique_ptr<QMenu> TFormMain::listRowMenu(const QModelIndex& row) {
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
             [this, id] { copyPath(id); });
+    addPropertiesItem(*menu, id);
     return menu;
 }
 
@@ -876,7 +878,25 @@ std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
                 BusyScope busy(*this);
                 TreeView->expandRecursively(index);
             });
+    addPropertiesItem(*menu, id);
     return menu;
+}
+
+void TFormMain::addPropertiesItem(QMenu& menu, NodeId node) {
+    if (archive_.tree().kind(node) != ekFile)
+        return;
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("P&roperties...")), &QAction::triggered, this,
+            [this, node] { showProperties(node); });
+}
+
+// Not modal: a long hash need not hold up the window, and each dialog keeps
+// its own hold on the archive file.
+void TFormMain::showProperties(NodeId node) {
+    auto* dialog = new PropertiesDialog(archive_.sharedFile(), entryPath(archive_.tree(), node),
+                                        *archive_.tree().location(node), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void TFormMain::copyPath(NodeId node) {

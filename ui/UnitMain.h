@@ -136,6 +136,8 @@ private:
     void showStartStatus();
     QModelIndex selectedTreeNode() const;
     void copyPath(NodeId node);
+    void addPropertiesItem(QMenu& menu, NodeId node);
+    void showProperties(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
     void fitColumns();

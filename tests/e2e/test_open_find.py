@@ -179,6 +179,41 @@ class FindAndRowsTest(WindowTest):
         wait_until(lambda: self.list_rows() == levels, sr.TIMEOUT, "the rows of levels")
         self.exit_program()
 
+    def test_properties_of_a_row_hashes_its_stored_bytes(self):
+        """Properties... from a file row's context menu, its SHA-256 against
+        sha256sum of what the command-line tool extracts."""
+        folder = ("data", "levels")
+        self.select_node(*folder)
+        rows = self.listing.children(*folder)
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "the rows of levels")
+        row, name = next((row, fields[0]) for row, fields in enumerate(rows) if fields[1])
+        x, y = sr.center(sr.cell(self.window.entries(), row))
+        sr.Atspi.generate_mouse_event(x, y, "b3c")
+        # Qt leaves popup menus out of the accessible tree, so the item is
+        # chosen by its mnemonic once the menu has had time to open.
+        time.sleep(1)
+        sr.Atspi.generate_keyboard_event(ord("r"), None, sr.Atspi.KeySynthType.SYM)
+        dialog = wait_until(lambda: self.window.top_level("dialog", "Properties - " + name),
+                            sr.TIMEOUT, "the Properties dialog")
+        path = "/".join(folder + (name,))
+        self.assertEqual(sr.find(dialog, "text", "Path").get_text(0, -1), path)
+        self.assertEqual(sr.find(dialog, "text", "Size").get_text(0, -1), rows[row][1])
+        self.assertEqual(sr.find(dialog, "text", "Offset").get_text(0, -1), rows[row][2])
+
+        sr.do_action(sr.find(dialog, "push button", "Compute SHA-256"), "Press")
+        field = sr.find(dialog, "text", "SHA-256")
+        shown = wait_until(lambda: field.get_text(0, -1) or None, sr.TIMEOUT, "the hash")
+        reference = os.path.join(self.work, "reference")
+        subprocess.run([test_window.TARNVIK_CLI, "extract", "-o", reference, BUNDLE, path],
+                       check=True, capture_output=True)
+        expected = subprocess.run(["sha256sum", os.path.join(reference, path)], check=True,
+                                  capture_output=True, text=True).stdout.split()[0]
+        self.assertEqual(shown, expected)
+
+        sr.do_action(sr.find(dialog, "push button", "Close"), "Press")
+        self.window.wait_closed(dialog, "the Properties dialog")
+        self.exit_program()
+
     def test_the_preview_pane_shows_picture_text_and_sound(self):
         # The whole tree is read while it has the room the pane takes.
         self.nodes = self.tree_nodes()

@@ -119,14 +119,16 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("path");
         QTest::newRow("file") << QStringList{"data"} << "tone.wav"
-                              << QStringList{"Save &As...", "&Extract...", "-", "Copy &Path"}
+                              << QStringList{"Save &As...", "&Extract...", "-",
+                                             "Copy &Path",  "-",           "P&roperties..."}
                               << "data/tone.wav";
         QTest::newRow("folder") << QStringList{"data"} << "levels"
                                 << QStringList{"&Open", "&Extract...", "-", "Copy &Path"}
                                 << "data/levels";
         QTest::newRow("top level")
             << QStringList{} << "readme.txt"
-            << QStringList{"Save &As...", "&Extract...", "-", "Copy &Path"} << "readme.txt";
+            << QStringList{"Save &As...", "&Extract...", "-", "Copy &Path", "-", "P&roperties..."}
+            << "readme.txt";
     }
 
     void listRowMenus() {
@@ -184,7 +186,8 @@ private slots:
 
         const std::unique_ptr<QMenu> menu =
             window.form.treeNodeMenu(window.nodeIndex({"data", "levels", "l01.bmp"}));
-        QCOMPARE(captions(*menu), (QStringList{"&Extract...", "Copy &Path", "Expand &All"}));
+        QCOMPARE(captions(*menu),
+                 (QStringList{"&Extract...", "Copy &Path", "Expand &All", "-", "P&roperties..."}));
         action(*menu, "Copy &Path")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("data/levels/l01.bmp"));
     }

@@ -1,0 +1,175 @@
+#include "PropertiesDialog.h"
+
+#include "EntryText.h"
+#include "ErrorBox.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveFile.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarnvik::ui {
+
+namespace {
+
+// The progress bar counts thousandths: an entry's size does not fit an int.
+constexpr int ProgressSteps = 1000;
+
+const QString PastTheEnd =
+    QStringLiteral("The entry runs past the end of the archive, so it has no hash.");
+
+// Runs on a worker thread and touches nothing of the dialog, which may be
+// gone before it ends.
+void hashInto(QPromise<HashOutcome>& promise, const std::shared_ptr<const ArchiveFile>& file,
+              const TEntryLocation& location) {
+    promise.setProgressRange(0, ProgressSteps);
+    HashOutcome outcome;
+    try {
+        outcome.hash = hashEntry(*file, location, [&](std::uint64_t done) {
+            promise.setProgressValue(static_cast<int>(done * ProgressSteps / location.Size));
+            return !promise.isCanceled();
+        });
+    } catch (const HashCancelled&) {
+        return;
+    } catch (const ArchiveError& error) {
+        // Without a reason from the system, a failed read is a short one:
+        // the archive ended (it may have shrunk since it was opened).
+        outcome.problem = error.kind() == ArchiveError::Kind::Read && !error.reason()
+                              ? PastTheEnd
+                              : QString::fromStdString(error.withReason()) + QLatin1Char('.');
+    } catch (const std::exception& error) {
+        outcome.problem = errorText(error);
+    }
+    promise.addResult(std::move(outcome));
+}
+
+QLineEdit* readOnlyField(const QString& accessibleName, const QString& text) {
+    auto* field = new QLineEdit(text);
+    field->setObjectName(accessibleName);
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    return field;
+}
+
+} // namespace
+
+PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& path,
+                                   const TEntryLocation& location, QWidget* parent)
+    : QDialog(parent), file_(std::move(file)), location_(location) {
+    setObjectName(QStringLiteral("PropertiesDialog"));
+    setWindowTitle(QStringLiteral("Properties - ") + path.section(QLatin1Char('/'), -1));
+
+    hashField_ = readOnlyField(QStringLiteral("SHA-256"), {});
+    hashField_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    hashField_->setMinimumWidth(hashField_->fontMetrics().horizontalAdvance(
+                                    QString(2 * Sha256().size(), QLatin1Char('0'))) +
+                                4 * hashField_->fontMetrics().averageCharWidth());
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("&Path:"), readOnlyField(QStringLiteral("Path"), path));
+    fields->addRow(QStringLiteral("&Size:"),
+                   readOnlyField(QStringLiteral("Size"), sizeText(location.Size)));
+    fields->addRow(QStringLiteral("&Offset:"),
+                   readOnlyField(QStringLiteral("Offset"), offsetText(location.Offset)));
+    fields->addRow(QStringLiteral("SHA-&256:"), hashField_);
+
+    computeButton_ = new QPushButton(QStringLiteral("&Compute SHA-256"));
+    computeButton_->setObjectName(QStringLiteral("ComputeButton"));
+    connect(computeButton_, &QPushButton::clicked, this, &PropertiesDialog::computeHash);
+    progress_ = new QProgressBar;
+    progress_->setAccessibleName(QStringLiteral("SHA-256 progress"));
+    progress_->setRange(0, ProgressSteps);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    connect(cancelButton_, &QPushButton::clicked, this, &PropertiesDialog::cancelHash);
+    auto* hashRow = new QHBoxLayout;
+    hashRow->addWidget(computeButton_);
+    hashRow->addWidget(progress_, 1);
+    hashRow->addWidget(cancelButton_);
+    hashRow->addStretch();
+    fields->addRow(QString(), hashRow);
+
+    hashNote_ = new QLabel;
+    hashNote_->setObjectName(QStringLiteral("HashNote"));
+    hashNote_->setWordWrap(true);
+    hashNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    fields->addRow(QString(), hashNote_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addWidget(buttons);
+
+    connect(&hashing_, &QFutureWatcherBase::progressValueChanged, progress_,
+            &QProgressBar::setValue);
+    connect(&hashing_, &QFutureWatcherBase::finished, this, &PropertiesDialog::showOutcome);
+    setHashing(false);
+    // Known at once from the archive's length; no read needed to say so.
+    if (std::uint64_t{location.Offset} + location.Size > file_->size()) {
+        computeButton_->setEnabled(false);
+        hashNote_->setText(PastTheEnd);
+    }
+}
+
+// The worker ends at its next progress report; waiting for it keeps the
+// archive file from being read after the dialog is gone.
+PropertiesDialog::~PropertiesDialog() {
+    hashing_.cancel();
+    hashing_.waitForFinished();
+}
+
+void PropertiesDialog::done(int result) {
+    cancelHash();
+    QDialog::done(result);
+}
+
+void PropertiesDialog::computeHash() {
+    hashField_->clear();
+    hashNote_->clear();
+    progress_->setValue(0);
+    setHashing(true);
+    cancelButton_->setFocus();
+    hashing_.setFuture(QtConcurrent::run(hashInto, file_, location_));
+}
+
+void PropertiesDialog::cancelHash() {
+    hashing_.cancel();
+}
+
+void PropertiesDialog::showOutcome() {
+    setHashing(false);
+    if (hashing_.isCanceled() || hashing_.future().resultCount() == 0) {
+        hashNote_->setText(QStringLiteral("Cancelled."));
+        computeButton_->setFocus();
+        return;
+    }
+    const HashOutcome outcome = hashing_.result();
+    if (outcome.hash) {
+        hashField_->setText(QString::fromStdString(toHex(*outcome.hash)));
+        computeButton_->setEnabled(false);
+        hashField_->setFocus();
+    } else {
+        hashNote_->setText(outcome.problem);
+        computeButton_->setFocus();
+    }
+}
+
+void PropertiesDialog::setHashing(bool hashing) {
+    computeButton_->setVisible(!hashing);
+    progress_->setVisible(hashing);
+    cancelButton_->setVisible(hashing);
+}
+
+} // namespace tarnvik::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "archive/EntryHash.h"
+#include "archive/EntryTree.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tarnvik {
+class ArchiveFile;
+}
+
+namespace tarnvik::ui {
+
+// What hashing an entry came to: the hash, or why there is none.
+struct HashOutcome {
+    std::optional<Sha256> hash;
+    QString problem;
+};
+
+// Where one file lies in the archive, and its SHA-256 when the user asks for
+// it. The hash runs on a worker thread, so the window stays usable; the
+// worker holds the archive file itself, so opening another archive or
+// closing the window meanwhile takes nothing from under it. Closing the
+// dialog cancels the hash.
+class PropertiesDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& path,
+                     const TEntryLocation& location, QWidget* parent = nullptr);
+    ~PropertiesDialog() override;
+
+    void done(int result) override;
+
+public slots:
+    void computeHash();
+    void cancelHash();
+
+private:
+    void showOutcome();
+    void setHashing(bool hashing);
+
+    std::shared_ptr<const ArchiveFile> file_;
+    TEntryLocation location_;
+    QFutureWatcher<HashOutcome> hashing_;
+
+    QLineEdit* hashField_ = nullptr;
+    QLabel* hashNote_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* computeButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+};
+
+} // namespace tarnvik::ui
