@@ -6,7 +6,7 @@ namespace tarnvik {
 
 ArchiveFile::ArchiveFile(const std::string& path) {
     std::error_code error;
-    file_ = platform::openForReading(path, error);
+    file_ = platform::openForReading(platform::pathFromUtf8(path), error);
     if (!error)
         error = platform::identify(file_, identity_, size_);
     if (error)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace tarnvik {
 
@@ -82,6 +83,19 @@ bool endsLike(std::string_view tail, std::string_view name) {
     return true;
 }
 
+// Where `pattern` first occurs in [from, end), or null. glibc's memmem is
+// the fastest search at hand; Windows's C library has none.
+const char* findBytes(const char* from, const char* end, const std::string& pattern) {
+#ifdef _WIN32
+    const std::string_view text(from, static_cast<std::size_t>(end - from));
+    const std::size_t at = text.find(pattern);
+    return at == std::string_view::npos ? nullptr : from + at;
+#else
+    return static_cast<const char*>(
+        memmem(from, static_cast<std::size_t>(end - from), pattern.data(), pattern.size()));
+#endif
+}
+
 } // namespace
 
 unsigned char foldCase(unsigned char byte) {
@@ -153,9 +167,8 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
     const char* const end = begin + names_.size();
     const char* from = begin;
     std::size_t position = 0;
-    while (const void* hit =
-               memmem(from, static_cast<std::size_t>(end - from), pattern.data(), pattern.size())) {
-        const auto at = static_cast<std::uint32_t>(static_cast<const char*>(hit) - begin);
+    while (const char* hit = findBytes(from, end, pattern)) {
+        const auto at = static_cast<std::uint32_t>(hit - begin);
         while (starts_[position + 1] <= at)
             ++position;
         matches_.push_back(static_cast<std::uint32_t>(position));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EntryTree.h"
+#include "Sha256.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +10,6 @@
 namespace tarnvik {
 
 class ArchiveFile;
-
-using Sha256 = std::array<unsigned char, 32>;
 
 // Told how many bytes of the entry have been hashed so far; returns false to
 // stop, which makes hashEntry throw HashCancelled.

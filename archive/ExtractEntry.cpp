@@ -54,7 +54,7 @@ void copyBuffered(const ArchiveFile& archive, const platform::Handle& output,
 // that would make closing it wait for its writeback.
 platform::Handle openOutput(const ArchiveFile& archive, const std::string& fileName) {
     std::error_code error;
-    platform::Handle output = platform::openForWriting(fileName, error);
+    platform::Handle output = platform::openForWriting(platform::pathFromUtf8(fileName), error);
     platform::FileIdentity identity;
     std::uint64_t size = 0;
     if (!error)

@@ -5,37 +5,58 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
-// Every call of the library that touches the disk, so that a port to another
-// system adds one file beside PlatformPosix.cpp and changes nothing else.
+// Every call of the library that touches the disk, one file per system
+// (PlatformPosix.cpp, PlatformWindows.cpp); nothing else knows which it is.
 // Nothing here follows a symbolic link below a folder it was handed, and
 // nothing names a path twice: below the output folder everything is reached
 // through the descriptor of the folder above it.
 namespace tarnvik::platform {
+
+// A descriptor, or on Windows a HANDLE's value; -1 (INVALID_HANDLE_VALUE)
+// for none.
+#ifdef _WIN32
+using NativeHandle = std::intptr_t;
+#else
+using NativeHandle = int;
+#endif
+
+// Paths cross the library's interface as UTF-8 (bytes as they are on a
+// POSIX system); these turn them into paths and back whatever the system's
+// code page.
+inline std::filesystem::path pathFromUtf8(std::string_view utf8) {
+    return std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size());
+}
+inline std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
+}
 
 // An open file or folder, closed when it goes (ignoring a failure: call
 // close() where a failure matters).
 class Handle {
 public:
     Handle() = default;
-    explicit Handle(int native) : native_(native) {}
+    explicit Handle(NativeHandle native) : native_(native) {}
     ~Handle();
     Handle(Handle&& other) noexcept : native_(other.release()) {}
     Handle& operator=(Handle&& other) noexcept;
 
-    bool valid() const { return native_ >= 0; }
-    int native() const { return native_; }
+    bool valid() const { return native_ != -1; }
+    NativeHandle native() const { return native_; }
     std::error_code close();
 
 private:
-    int release() { return std::exchange(native_, -1); }
+    NativeHandle release() { return std::exchange(native_, -1); }
 
-    int native_ = -1;
+    NativeHandle native_ = -1;
 };
 
-// Which file a name or a handle is, whatever it is called.
+// Which file a name or a handle is, whatever it is called: device and inode,
+// or on Windows volume serial number and file index.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

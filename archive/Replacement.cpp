@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace tarnvik {
 
@@ -42,6 +43,11 @@ bool spaceIsOwn(const EntryTree& tree, const ArchiveLayout& layout, std::uint64_
             return false;
     }
     return true;
+}
+
+// The backup's name in the output's folder, where it is made.
+std::string backupName(const std::string& backup) {
+    return platform::utf8FromPath(platform::pathFromUtf8(backup).filename());
 }
 
 std::string recordName(NodeId entry) {
@@ -83,7 +89,7 @@ struct Source {
 Source openSource(const std::string& path) {
     std::error_code error;
     Source source;
-    source.handle = platform::openForReading(path, error);
+    source.handle = platform::openForReading(platform::pathFromUtf8(path), error);
     platform::FileIdentity identity;
     if (!error)
         error = platform::identify(source.handle, identity, source.size);
@@ -192,10 +198,34 @@ ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layo
     return plan;
 }
 
-void writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
-                          const ArchiveLayout& layout,
-                          const std::vector<EntryReplacement>& replacements,
-                          const std::string& output, const std::string& backup) {
+ReplacedArchive::ReplacedArchive(platform::Handle folder, const std::string& output)
+    : folder_(std::move(folder)), output_(output) {
+    std::error_code error;
+    file_ = platform::createNewFile(folder_, error);
+    if (error)
+        throw ArchiveError::cannotCreate(output_, error);
+}
+
+ReplacedArchive::ReplacedArchive(ReplacedArchive&& other) noexcept
+    : folder_(std::move(other.folder_)), file_(std::exchange(other.file_, {})),
+      output_(std::move(other.output_)) {}
+
+ReplacedArchive::~ReplacedArchive() {
+    if (file_.handle.valid() || !file_.partialName.empty())
+        platform::discard(file_, folder_);
+}
+
+void ReplacedArchive::publish() {
+    const std::string name = platform::utf8FromPath(platform::pathFromUtf8(output_).filename());
+    if (const std::error_code error = platform::publish(file_, folder_, name, true))
+        throw ArchiveError::cannotCreate(output_, error);
+    file_ = {};
+}
+
+ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                                     const ArchiveLayout& layout,
+                                     const std::vector<EntryReplacement>& replacements,
+                                     const std::string& output, const std::string& backup) {
     std::vector<Source> sources;
     std::vector<NodeId> entries;
     std::vector<std::uint64_t> sizes;
@@ -206,45 +236,44 @@ void writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
     }
     const ReplacementPlan plan = planReplacement(tree, layout, archive.size(), entries, sizes);
 
-    const std::filesystem::path outputPath(output);
+    const std::filesystem::path outputPath = platform::pathFromUtf8(output);
     std::error_code error;
-    const platform::Handle folder = platform::openOutputFolder(
+    platform::Handle folder = platform::openOutputFolder(
         outputPath.has_parent_path() ? outputPath.parent_path() : ".", error);
     if (error)
         throw ArchiveError::cannotCreate(output, error);
     if (!backup.empty()) {
         platform::FileIdentity identity;
         bool special = false;
-        const std::string name = std::filesystem::path(backup).filename();
+        const std::string name = backupName(backup);
         if (platform::identifyAt(folder, name, identity, special) !=
             std::errc::no_such_file_or_directory)
             throw ArchiveError::cannotCreate(backup, std::make_error_code(std::errc::file_exists));
     }
 
     const ArchiveError archiveShort = ArchiveError::readError();
-    PendingFile file(folder, output);
+    ReplacedArchive replaced(std::move(folder), output);
+    const platform::Handle& file = replaced.file_.handle;
     std::uint64_t position = 0;
     for (const ReplacementPlan::Piece& piece : plan.pieces) {
-        copyRange(archive.handle(), position, piece.position - position, file.handle(),
-                  archiveShort);
+        copyRange(archive.handle(), position, piece.position - position, file, archiveShort);
         if (piece.content == ReplacementPlan::Field)
-            writeField(file.handle(), piece.value);
+            writeField(file, piece.value);
         else
-            copyRange(sources[piece.content].handle, 0, piece.length, file.handle(),
+            copyRange(sources[piece.content].handle, 0, piece.length, file,
                       ArchiveError::readError());
         position = piece.position + piece.length;
     }
-    copyRange(archive.handle(), position, archive.size() - position, file.handle(), archiveShort);
+    copyRange(archive.handle(), position, archive.size() - position, file, archiveShort);
     for (const std::size_t content : plan.appended)
-        copyRange(sources[content].handle, 0, sizes[content], file.handle(),
-                  ArchiveError::readError());
+        copyRange(sources[content].handle, 0, sizes[content], file, ArchiveError::readError());
 
     if (!backup.empty()) {
-        PendingFile copy(folder, backup);
+        PendingFile copy(replaced.folder_, backup);
         copyRange(archive.handle(), 0, archive.size(), copy.handle(), archiveShort);
-        copy.publish(std::filesystem::path(backup).filename(), false, backup);
+        copy.publish(backupName(backup), false, backup);
     }
-    file.publish(outputPath.filename(), true, output);
+    return replaced;
 }
 
 } // namespace tarnvik

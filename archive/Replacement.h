@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryTree.h"
+#include "Platform.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -67,14 +68,39 @@ ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layo
                                 std::uint64_t archiveSize, const std::vector<NodeId>& entries,
                                 const std::vector<std::uint64_t>& sizes);
 
-// Writes `archive` with the replacements to the new file `output`, which
-// appears only when whole, replacing one that is there (never `archive`
-// itself). With `backup`, the old archive is copied to it first (which must
-// not exist). Throws ReplacementError or ArchiveError; nothing is left
-// behind on an error.
-void writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
-                          const ArchiveLayout& layout,
-                          const std::vector<EntryReplacement>& replacements,
-                          const std::string& output, const std::string& backup = {});
+// A new archive written whole in the folder of its name, which it takes only
+// when published; let go of unpublished, it leaves nothing behind.
+class [[nodiscard]] ReplacedArchive {
+public:
+    ReplacedArchive(ReplacedArchive&& other) noexcept;
+    ReplacedArchive& operator=(ReplacedArchive&&) = delete;
+    ~ReplacedArchive();
+
+    // Gives it its name, replacing what is there. Windows renames over no
+    // file held open: an archive replaced in place is closed first. Throws
+    // ArchiveError "Cannot create file <output>".
+    void publish();
+
+private:
+    friend ReplacedArchive writeReplacedArchive(const ArchiveFile&, const EntryTree&,
+                                                const ArchiveLayout&,
+                                                const std::vector<EntryReplacement>&,
+                                                const std::string&, const std::string&);
+    ReplacedArchive(platform::Handle folder, const std::string& output);
+
+    platform::Handle folder_;
+    platform::NewFile file_;
+    std::string output_;
+};
+
+// Writes `archive` with the replacements as the new file `output`, to be
+// published (replacing one that is there, never `archive` itself). With
+// `backup`, the old archive is copied to it first (which must not exist).
+// Throws ReplacementError or ArchiveError; nothing is left behind on an
+// error.
+ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                                     const ArchiveLayout& layout,
+                                     const std::vector<EntryReplacement>& replacements,
+                                     const std::string& output, const std::string& backup = {});
 
 } // namespace tarnvik

@@ -251,6 +251,10 @@ private:
             line_.overwrite = true;
             return;
         case ':':
+            // MinGW's getopt_long takes "--json=x" for a value missing too.
+            if (const std::string_view typed = argv_[optind - 1];
+                typed.starts_with("--") && typed.find('=') != std::string_view::npos)
+                fail("option " + shown(typed.substr(0, typed.find('='))) + " takes no value");
             fail("option " + typedOption(optopt) + " needs a value");
             return;
         default:

@@ -2,48 +2,17 @@
 
 #include "NameText.h"
 #include "Progress.h"
+#include "RemovePartialOnSignal.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/Extraction.h"
 #include "archive/Platform.h"
 
-#include <array>
-#include <csignal>
 #include <vector>
 
 namespace tarnvik::cli {
 
 namespace {
-
-// While it lives, SIGINT and SIGTERM first remove the file being written
-// under a partial name, then end the tool as they would have.
-class RemovePartialOnSignal {
-public:
-    RemovePartialOnSignal() {
-        struct sigaction action {};
-        action.sa_handler = &onSignal;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < Signals.size(); ++i)
-            ::sigaction(Signals[i], &action, &previous_[i]);
-    }
-    ~RemovePartialOnSignal() {
-        for (std::size_t i = 0; i < Signals.size(); ++i)
-            ::sigaction(Signals[i], &previous_[i], nullptr);
-    }
-    RemovePartialOnSignal(const RemovePartialOnSignal&) = delete;
-    RemovePartialOnSignal& operator=(const RemovePartialOnSignal&) = delete;
-
-private:
-    static constexpr std::array<int, 2> Signals{SIGINT, SIGTERM};
-
-    static void onSignal(int signal) {
-        platform::removeFileInFlight();
-        std::raise(signal);
-    }
-
-    std::array<struct sigaction, 2> previous_{};
-};
 
 class ToolObserver : public ExtractionObserver {
 public:
@@ -128,7 +97,8 @@ bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
     ToolObserver observer(archive.tree(), options, progress);
     const RemovePartialOnSignal removePartial;
     progress.start(plan.files, plan.bytes);
-    const ExtractionSummary summary = extract(archive, plan, options.outputDir, observer);
+    const ExtractionSummary summary =
+        extract(archive, plan, platform::pathFromUtf8(options.outputDir), observer);
     progress.finish();
     if (summary.outputFolderError) {
         std::string shown;

@@ -6,6 +6,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/PathSelection.h"
+#include "archive/Platform.h"
 #include "archive/Replacement.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ NodeId entryFor(const EntryTree& tree, const ReplacementArgument& argument) {
 
 void checkOutputIsNotArchive(const CommandLine& line) {
     std::error_code error;
-    if (std::filesystem::equivalent(line.outputFile, line.archive, error))
+    if (std::filesystem::equivalent(platform::pathFromUtf8(line.outputFile),
+                                    platform::pathFromUtf8(line.archive), error))
         throw Refusal(line.outputFile + ": is the archive itself; use --in-place");
 }
 
@@ -82,12 +84,16 @@ int replaceEntries(const CommandLine& line, Progress& progress) {
             line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
         const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
         if (line.inPlace) {
-            writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
-                                 line.archive, line.backup ? line.archive + ".orig" : "");
+            ReplacedArchive replaced =
+                writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
+                                     line.archive, line.backup ? line.archive + ".orig" : "");
+            archive.close();
+            replaced.publish();
         } else {
             checkOutputIsNotArchive(line);
             writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
-                                 line.outputFile);
+                                 line.outputFile)
+                .publish();
         }
     } catch (const ArchiveError& error) {
         progress.report(error.withReason() + "; nothing written");

@@ -219,7 +219,8 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
                       loaded.recordsRead);
     try {
         writeReplacedArchive(*before.file(), before.tree(), layout, {{entry, contentPath}},
-                             outputPath);
+                             outputPath)
+            .publish();
     } catch (const ReplacementError&) {
         require(!fs::exists(outputPath), "a refused replacement left a file");
         return;

@@ -12,6 +12,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils shared-mime-info groff-base
     xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    googletest g++-mingw-w64-x86-64-posix wine wine64 unzip
 )
 
 missing=()

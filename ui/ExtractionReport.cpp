@@ -1,8 +1,7 @@
 #include "ExtractionReport.h"
 
 #include "EntryText.h"
-
-#include <QFile>
+#include "LibraryPath.h"
 
 namespace tarnvik::ui {
 
@@ -72,8 +71,7 @@ ExtractionReport::ExtractionReport(DialogProvider& dialogs, QWidget* parent,
       outputFolder_(outputFolder), onFailure_(onFailure) {}
 
 QString ExtractionReport::fullPath(std::string_view outputPath) const {
-    return outputFolder_ + QLatin1Char('/') +
-           QFile::decodeName(QByteArray(outputPath.data(), qsizetype(outputPath.size())));
+    return outputFolder_ + QLatin1Char('/') + fromLibraryPath(outputPath);
 }
 
 ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {

@@ -8,6 +8,7 @@
 #include "FileRowSelectionModel.h"
 #include "FolderRowDrag.h"
 #include "InstallFolder.h"
+#include "LibraryPath.h"
 #include "ListColumnFit.h"
 #include "PropertiesDialog.h"
 #include "archive/ExtractionPlan.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -79,10 +79,6 @@ enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 // Drags of more bytes than this show their progress: writing them out takes
 // long enough to be noticed before the drag starts.
 constexpr quint64 DragProgressBytes = 4 * 1024 * 1024;
-
-std::filesystem::path localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // Save As writes into a folder the save dialog showed to exist; one that is
 // gone since is an error, not a folder to make.
@@ -613,9 +609,8 @@ void TFormMain::miOpen1Click() {
 
 void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> kind) {
     reportErrors([&] {
-        const QByteArray fileName = QFile::encodeName(path);
         if (!kind)
-            kind = archiveKindFromName(fileName.toStdString());
+            kind = archiveKindFromName(libraryPath(path));
         if (!kind)
             throw std::runtime_error(unknownKindMessage(path.toStdString()));
         showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
@@ -649,7 +644,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     listFolder_ = NoNode;
     finder_.reset();
     ListViewChange();
-    const std::string fileName = QFile::encodeName(path).toStdString();
+    const std::string fileName = libraryPath(path);
     treeModel_->beginReplace();
     try {
         const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
@@ -943,7 +938,7 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
     std::vector<NodeId> nodes;
     for (const int row : rows)
         nodes.push_back(listModel_->node(row));
-    const std::string firstName = QFile::encodeName(first.fileName()).toStdString();
+    const std::string firstName = libraryPath(first.fileName());
     const ExtractionPlan plan = planFiles(archive_.tree(), nodes, firstName);
     const auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
     ExtractionReport report(dialogs_, this, *progress, archive_.tree(), folder,

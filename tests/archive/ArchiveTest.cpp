@@ -6,8 +6,10 @@
 #include "fixture/TreeListing.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -40,9 +42,11 @@ std::string openError(Archive& archive, const std::string& path) {
 TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
     TempDir dir;
     writeFile(dir / "BUNDLE.000", bundleImage({{"\\a", 1, 0}}));
+    std::vector<std::string> paths = {(dir / "missing").string(), dir.path().string()};
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    const std::vector<std::string> paths = {(dir / "missing").string(), dir.path().string(),
-                                            (dir / "fifo").string()};
+    paths.push_back((dir / "fifo").string());
+#endif
     for (const std::string& path : paths) {
         Archive archive;
         archive.LoadBundle(dir / "BUNDLE.000");
@@ -54,6 +58,9 @@ TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
 }
 
 TEST(OpenFailure, UnreadableFileCannotBeOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs POSIX permissions";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     TempDir dir;
@@ -63,6 +70,7 @@ TEST(OpenFailure, UnreadableFileCannotBeOpened) {
 
     EXPECT_EQ(openError(archive, dir / "BUNDLE.000"),
               "Cannot open file " + (dir / "BUNDLE.000").string());
+#endif
 }
 
 class BusyLog : public BusyNotifier {

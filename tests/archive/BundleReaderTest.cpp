@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -131,7 +130,7 @@ TEST(BundlePrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     writeFile(path, image);
     Archive archive;
     for (std::size_t length = image.size() + 1; length-- > 0;) {
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(length)), 0);
+        std::filesystem::resize_file(path, length);
         const LoadResult result = archive.LoadBundle(path);
 
         const bool countPresent = length >= 27;

@@ -4,7 +4,6 @@
 #include "fixture/TreeListing.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -140,7 +139,7 @@ TEST(DataPrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     writeFile(path, image);
     Archive archive;
     for (std::size_t length = image.size() + 1; length-- > 0;) {
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(length)), 0);
+        std::filesystem::resize_file(path, length);
         const LoadResult result = archive.LoadDataFile(path);
 
         const bool headerWhole = length >= 8;

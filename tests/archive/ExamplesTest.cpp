@@ -9,10 +9,13 @@ using namespace tarnvik::fixture;
 
 namespace {
 
-const std::filesystem::path examples = TARNVIK_EXAMPLES_DIR;
+const Path examples = std::filesystem::path(TARNVIK_EXAMPLES_DIR);
 
 // The committed samples are exactly what their documented command writes.
 TEST(Examples, AreWhatTheirWriterMakes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the writer through a POSIX shell";
+#endif
     TempDir dir;
     const std::string command =
         std::string(TARNVIK_MAKE_EXAMPLES) + " '" + dir.path().string() + "' > /dev/null";
@@ -24,11 +27,11 @@ TEST(Examples, AreWhatTheirWriterMakes) {
 
 TEST(Examples, LoadWholeWithTheirReaders) {
     Archive archive;
-    const LoadResult bundle = archive.LoadBundle(examples / "BUNDLE.000");
+    const LoadResult bundle = archive.LoadBundle(Path(examples / "BUNDLE.000"));
     EXPECT_TRUE(bundle.complete);
     EXPECT_GT(bundle.recordsRead, 20u);
 
-    const LoadResult data = archive.LoadDataFile(examples / "SAMPLE.DAT");
+    const LoadResult data = archive.LoadDataFile(Path(examples / "SAMPLE.DAT"));
     EXPECT_TRUE(data.complete);
     EXPECT_EQ(archive.tree().childCount(archive.tree().root()), 3u);
 }

@@ -29,8 +29,8 @@ public:
         archive.LoadDataFile(path());
         location = *archive.tree().location(archive.tree().child(archive.tree().root(), 0));
     }
-    fs::path path() const { return dir / "X.DAT"; }
-    fs::path output(std::string_view name) const { return dir / name; }
+    Path path() const { return dir / "X.DAT"; }
+    Path output(std::string_view name) const { return dir / name; }
 
     TempDir dir;
     Archive archive;
@@ -120,6 +120,9 @@ TEST(ExtractFailure, MissingFolderCannotBeCreated) {
 }
 
 TEST(ExtractFailure, FullDiskIsAWriteError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full, a device that is always full";
+#endif
     OpenedArchive opened(pattern(Chunk + 1));
 
     EXPECT_EQ(messageOf([&] { opened.archive.ExtractEntry(opened.location, "/dev/full"); }),
@@ -145,6 +148,9 @@ std::string messageWithReason(const std::function<void()>& action) {
 }
 
 TEST(ExtractFailure, KeepsTheSystemsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full and the texts of POSIX's errors";
+#endif
     OpenedArchive opened(pattern(Chunk + 1));
     const std::string missing = opened.output("missing/out.bin").string();
     const std::string archive = opened.path().string();

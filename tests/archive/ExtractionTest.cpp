@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -151,6 +152,9 @@ TEST(ExistingFiles, AreReplacedSkippedOrEndTheExtractionAsAnswered) {
 // Replacing is renaming a new file over the name: over a device or a pipe
 // that would take the device away from everyone else, whatever the answer.
 TEST(ExistingFiles, ADevicePipeOrSocketIsNeverReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a named pipe in the file system, made with mkfifo";
+#else
     const Extracting extracting({{"\\a", "A"}, {"\\b", "B"}});
     fs::create_directory(extracting.dir / "DIR");
     ASSERT_EQ(::mkfifo((extracting.dir / "DIR/a").c_str(), 0666), 0);
@@ -163,6 +167,33 @@ TEST(ExistingFiles, ADevicePipeOrSocketIsNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(extracting.dir / "DIR/a"));
     EXPECT_EQ(readFile(extracting.dir / "DIR/b"), "B");
     EXPECT_EQ(summary.notWritten, 1u);
+#endif
+}
+
+// Another program holds the file in the way open. Windows refuses to replace
+// a file opened without leave to delete it (as the C library opens files):
+// the entry is reported and the file kept whole. Elsewhere the rename
+// replaces it and the program keeps reading the old file.
+TEST(ExistingFiles, OneHeldOpenByAnotherProgram) {
+    const Extracting extracting(std::vector<StoredFile>{{"\\a", "A"}});
+    fs::create_directory(extracting.dir / "DIR");
+    writeFile(extracting.dir / "DIR/a", "old");
+    std::ifstream held(extracting.dir / "DIR/a");
+    Recorder recorder;
+    recorder.answers = {ExistingFileAnswer::Replace};
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+#ifdef _WIN32
+    EXPECT_EQ(recorder.events,
+              (Lines{"exists a", "not written a: create failed: Permission denied"}));
+    EXPECT_EQ(listing(extracting.dir / "DIR"), Lines{"a=old"});
+    EXPECT_EQ(summary.notWritten, 1u);
+#else
+    EXPECT_EQ(recorder.events, Lines{"exists a"});
+    EXPECT_EQ(listing(extracting.dir / "DIR"), Lines{"a=A"});
+    EXPECT_EQ(summary.written, 1u);
+#endif
 }
 
 TEST(OutputFolder, IsNotMadeForAnEmptyPlan) {

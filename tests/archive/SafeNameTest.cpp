@@ -27,9 +27,43 @@ TEST(SafeFileName, KeepsPlainNamesAndMapsTheOnesThatAreNoFileName) {
         {"\xE9/", "\u00E9%2F"},
     };
     for (const auto& [name, safe] : rows) {
-        EXPECT_EQ(safeFileName(name), safe) << name;
+        EXPECT_EQ(safeFileName(name, NameRules::Posix), safe) << name;
         EXPECT_EQ(safe.find('/'), std::string::npos);
     }
+}
+
+// What Windows refuses or takes for another name is escaped as well.
+TEST(SafeFileName, UnderWindowsRulesEscapesWhatWindowsRefusesOrReadsOtherwise) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"l01.dat", "l01.dat"},
+        {"100%", "100%"},
+        {"caf\xE9 \x80", "caf\u00E9 \u20AC"},
+        {"a<b>c:d\"e|f?g*h", "a%3Cb%3Ec%3Ad%22e%7Cf%3Fg%2Ah"},
+        {"50%:", "50%25%3A"},
+        {"line\nbreak\x1F", "line%0Abreak%1F"},
+        {"/etc/passwd", "%2Fetc%2Fpasswd"},
+        {std::string("nul\0byte", 8), "nul%00byte"},
+        {"name.", "name%2E"},
+        {"name ", "name%20"},
+        {"name. ", "name.%20"},
+        {"...", "..%2E"},
+        {"CON", "%43ON"},
+        {"con.txt", "%63on.txt"},
+        {"Nul.tar.gz", "%4Eul.tar.gz"},
+        {"AUX", "%41UX"},
+        {"prn.", "%70rn%2E"},
+        {"COM1", "%43OM1"},
+        {"lpt9.dat", "%6Cpt9.dat"},
+        {"COM0", "COM0"},
+        {"COM10", "COM10"},
+        {"CONSOLE", "CONSOLE"},
+        {"xcon", "xcon"},
+        {".", "%2E"},
+        {"..", "%2E%2E"},
+        {"", "%EMPTY"},
+    };
+    for (const auto& [name, safe] : rows)
+        EXPECT_EQ(safeFileName(name, NameRules::Windows), safe) << name;
 }
 
 std::string euros(std::size_t count) {
@@ -80,6 +114,28 @@ TEST(SiblingNames, GivesEachRepeatANameOfItsOwn) {
     SiblingNames names;
     for (const auto& [wanted, given] : claims)
         EXPECT_EQ(names.claim(wanted), given) << wanted;
+}
+
+TEST(SiblingNames, UnderWindowsRulesNamesDifferingInCaseAreTheSame) {
+    const std::vector<std::pair<std::string, std::string>> claims = {
+        {"readme.txt", "readme.txt"},
+        {"README.TXT", "README~2.TXT"},
+        {"ReadMe.txt", "ReadMe~3.txt"},
+        {"readme~2.txt", "readme~2~2.txt"},
+        {"\u00C9t\u00E9", "\u00C9t\u00E9"},
+        {"\u00E9T\u00C9", "\u00E9T\u00C9~2"},
+        {"\u0160", "\u0160"},
+        {"\u0161", "\u0161~2"},
+        {"\u00FF", "\u00FF"},
+        {"\u0178", "\u0178~2"},
+    };
+    SiblingNames windows(NameRules::Windows);
+    for (const auto& [wanted, given] : claims)
+        EXPECT_EQ(windows.claim(wanted), given) << wanted;
+
+    SiblingNames posix(NameRules::Posix);
+    EXPECT_EQ(posix.claim("readme.txt"), "readme.txt");
+    EXPECT_EQ(posix.claim("README.TXT"), "README.TXT");
 }
 
 TEST(SiblingNames, ManyRepeatsOfOneNameStayDistinct) {

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::cli::test;
@@ -36,6 +38,14 @@ public:
 
     TempDir dir;
 };
+
+// Why an archive named with control characters does not open: Windows
+// refuses such a name before it looks for the file.
+#ifdef _WIN32
+const std::string ControlsInNameReason = "Invalid argument";
+#else
+const std::string ControlsInNameReason = "No such file or directory";
+#endif
 
 struct Status {
     std::string title;
@@ -128,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"list", "--kind", "data", "no\n\x1B[31m.dat"},
                2,
                "",
-               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat: No such file or directory\n"},
+               "tarnvik-cli: Cannot open file no\\x0A\\x1B[31m.dat: " + ControlsInNameReason +
+                   "\n"},
         Status{"UnmatchedPathWithControls",
                {"extract", "-o", "out", "BUNDLE.000", "\x1B]0;x\x07"},
                1,
@@ -393,6 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileNames,
                          testing::Values(hostileBundle(), hostileDataFile()),
                          [](const auto& row) { return row.param.title; });
 
+#ifndef _WIN32
 // The bytes of `name` in the folder `folder`, reached name by name through
 // descriptors, as a path that long cannot be opened at once.
 std::string readBelow(const fs::path& folder, const Lines& names) {
@@ -411,10 +423,14 @@ std::string readBelow(const fs::path& folder, const Lines& names) {
     bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     return bytes;
 }
+#endif
 
 // Folders nested far deeper than a path can name are written all the same:
 // each is reached from the one above it.
 TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows path stops at 32,767 characters, short of this depth";
+#else
     constexpr std::uint16_t Depth = 2000;
     const std::string name(16, 'n');
     std::vector<DataRecord> records;
@@ -431,6 +447,43 @@ TEST(HostileFolder, NestingPastThePathLimitIsWritten) {
     Lines way(Depth, name);
     way.push_back("bottom");
     EXPECT_EQ(readBelow(dir / "DIR", way), "deepest");
+#endif
+}
+
+// Names Windows refuses or takes for another file (a device, a name without
+// its trailing dot, a name differing only in case) are written below DIR all
+// the same, each under its own name or one that is reported.
+TEST(HostileNames, EveryNameWindowsRefusesIsWrittenOrReported) {
+    const Lines names = {"CON",       "con.txt", "NUL",    "Aux.dat", "PRN",  "COM1", "lpt9.b",
+                         "a<b",       "a>b",     "a:b",    "a\"b",    "a|b",  "a?b",  "a*b",
+                         "tab\there", "dot.",    "space ", "Case",    "CASE", "case"};
+    std::vector<StoredFile> files;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.push_back({"\\" + names[i], "#" + std::to_string(i)});
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", bundleWithFiles(files));
+
+    const ToolRun run = runTool({"extract", "-o", "DIR", "BUNDLE.000"}, dir.path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Lines written = diskListing(dir / "DIR");
+    Lines contents;
+    std::size_t renamed = 0;
+    for (const std::string& line : written) {
+        const std::size_t equals = line.rfind('=');
+        contents.push_back(line.substr(equals + 1));
+        if (std::find(names.begin(), names.end(), line.substr(0, equals)) == names.end())
+            ++renamed;
+    }
+    std::sort(contents.begin(), contents.end());
+    Lines expected;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected.push_back("#" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), renamed)
+        << run.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 // Names longer than a file name may be are shortened, each to a name of its
@@ -468,6 +521,9 @@ TEST(HostileNames, LongNamesAreShortenedAndReported) {
 // Links that were in DIR before the run lead outside it: a folder link is
 // not gone through, and a file link is replaced, not written through.
 TEST(HostileFolder, ExistingLinksAreNeverFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "MinGW's std::filesystem cannot make symbolic links";
+#endif
     TempDir dir;
     fs::create_directories(dir / "DIR");
     fs::create_directories(dir / "outside");

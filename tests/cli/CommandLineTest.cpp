@@ -181,11 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A user's environment may ask getopt to stop at the first argument that is
 // no option; the tool reads options after the archive all the same.
 TEST(CommandLine, ReadsOptionsAfterTheArchiveEvenUnderPosixlyCorrect) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIXLY_CORRECT is for the GNU getopt";
+#else
     ::setenv("POSIXLY_CORRECT", "1", 1);
     const std::string parsed = describe(parseCommandLine({"extract", "x.dat", "-o", "out", "a"}));
     ::unsetenv("POSIXLY_CORRECT");
 
     EXPECT_EQ(parsed, "extract data -o out [x.dat] {a}");
+#endif
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace tarnvik::cli::test;
 using namespace tarnvik::fixture;
@@ -38,9 +40,22 @@ Lines outsideDir(const Lines& listing) {
     return outside;
 }
 
+bool makeFifo(const fs::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0666) == 0;
+#endif
+}
+
 class FaultTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(FaultTest, IsReportedAndLeavesNothingOutsideDir) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the faults are made with POSIX permissions, users, file-size limits and "
+                    "/dev/full";
+#endif
     const Fault& row = GetParam();
     TempDir workspace;
     // The user nobody, who runs the tool when the tests run as root, works here.
@@ -120,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
               "tarnvik-cli: Stream write error\n",
               {}},
         Fault{"ArchiveIsAFifo",
-              [](const fs::path& workspace) {
-                  ASSERT_EQ(::mkfifo((workspace / "fifo").c_str(), 0666), 0);
-              },
+              [](const fs::path& workspace) { ASSERT_TRUE(makeFifo(workspace / "fifo")); },
               {"extract", "--kind", "data", "-o", "DIR", "fifo"},
               {},
               2,
@@ -144,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutOfMemory, IsAMessageAndExitStatus2NotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "needs a limit on the address space, which Windows does not set per process";
 #endif
     TempDir workspace;
     writeFile(workspace / "HUGE.DAT", std::string("\x08\0\0\0\xF0\xFF\xFF\xFF", 8));

@@ -282,6 +282,11 @@ class ReplaceRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ReplaceRefusal, WritesNothing) {
     const Refusal& row = GetParam();
+#ifdef _WIN32
+    if (row.process.fileSizeLimit != 0 || row.process.unprivileged)
+        GTEST_SKIP() << "needs a file-size limit or another user, which Windows does not set "
+                        "per process";
+#endif
     TempDir work;
     fs::permissions(work.path(),
                     fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);

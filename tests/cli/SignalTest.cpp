@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t BigEntry = 512u << 20;
 
+#ifndef _WIN32
 // Whether the process has a file open below `folder`: the entry being written.
 bool writesBelow(pid_t pid, const fs::path& folder) {
     std::error_code error;
@@ -28,6 +29,7 @@ bool writesBelow(pid_t pid, const fs::path& folder) {
     }
     return false;
 }
+#endif
 
 struct Interrupt {
     std::string title;
@@ -44,6 +46,9 @@ class SignalTest : public testing::TestWithParam<Interrupt> {};
 // that writing it takes long enough to be interrupted; it is to replace a
 // file, which must come out of the interruption as it was.
 TEST_P(SignalTest, EndsTheToolAndLeavesNoPartialFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "signals a process and finds its files through /proc";
+#else
     const Interrupt& row = GetParam();
     TempDir dir;
     constexpr std::uint64_t Stored = BundleDirectoryPosition + BundleRecordSize;
@@ -66,6 +71,7 @@ TEST_P(SignalTest, EndsTheToolAndLeavesNoPartialFile) {
     ASSERT_TRUE(caught) << "the tool was never seen writing";
     EXPECT_EQ(run.status, 128 + row.signal);
     EXPECT_EQ(diskListing(dir / "DIR"), Lines{"big=kept"});
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
