@@ -23,6 +23,24 @@ std::string_view recordName(const unsigned char* record) {
     return {name, ::strnlen(name, NameSize)};
 }
 
+// Places each entry below the last folder of the depth above it.
+class TreeSink final : public DataEntrySink {
+public:
+    explicit TreeSink(EntryTreeBuilder& tree) : tree_(tree), folders_{tree.root()} {}
+
+    void entry(std::uint32_t depth, std::string_view name, TEntryKind kind,
+               const TEntryLocation& location, RecordNumber record) override {
+        folders_.resize(depth);
+        const NodeId id = tree_.addChild(folders_.back(), name, kind, location, record);
+        if (kind == ekFolder)
+            folders_.push_back(id);
+    }
+
+private:
+    EntryTreeBuilder& tree_;
+    std::vector<NodeId> folders_;
+};
+
 } // namespace
 
 DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
@@ -33,31 +51,31 @@ DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
 }
 
 LoadResult DataFileReader::readDirectory(EntryTreeBuilder& tree) const {
-    LoadResult result{0, dirSize_ / RecordSize, true};
     const std::uint64_t available = file_.size() > dirOffset_ ? file_.size() - dirOffset_ : 0;
     const auto supplied =
         static_cast<std::size_t>(std::min<std::uint64_t>(dirSize_, available) / RecordSize);
     tree.reserve(1 + supplied, NameSize * supplied);
+    TreeSink sink(tree);
+    return readDirectory(sink);
+}
+
+LoadResult DataFileReader::readDirectory(DataEntrySink& sink) const {
+    LoadResult result{0, dirSize_ / RecordSize, true};
     RecordReader records(file_, dirOffset_, RecordSize, dirSize_);
-    ReadDataEntries(dirSize_ / RecordSize, tree.root(), tree, records, result);
+    ReadDataEntries(dirSize_ / RecordSize, sink, records, result);
     return result;
 }
 
-// Reads `count` records below `parent`; a folder's records are read below the
-// folder and count against the caller's records as well. The folders being
-// filled wait on a stack of our own, so a deep tree cannot exhaust the call
-// stack, and the first record the file cannot supply ends the reading.
-void DataFileReader::ReadDataEntries(std::int64_t count, NodeId parent, EntryTreeBuilder& tree,
-                                     RecordReader& records, LoadResult& result) const {
-    struct Level {
-        NodeId parent;
-        std::int64_t remaining;
-    };
-    std::vector<Level> levels{{parent, count}};
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.remaining <= 0) {
-            levels.pop_back();
+// Reads `count` records; a folder's records are read below the folder and
+// count against the caller's records as well. The folders being filled wait
+// on a stack of our own, so a deep tree cannot exhaust the call stack, and
+// the first record the file cannot supply ends the reading.
+void DataFileReader::ReadDataEntries(std::int64_t count, DataEntrySink& sink, RecordReader& records,
+                                     LoadResult& result) const {
+    std::vector<std::int64_t> remaining{count};
+    while (!remaining.empty()) {
+        if (remaining.back() <= 0) {
+            remaining.pop_back();
             continue;
         }
         const unsigned char* record = records.next();
@@ -66,19 +84,20 @@ void DataFileReader::ReadDataEntries(std::int64_t count, NodeId parent, EntryTre
             return;
         }
         const auto number = static_cast<RecordNumber>(result.recordsRead++);
-        --level.remaining;
+        --remaining.back();
+        const auto depth = static_cast<std::uint32_t>(remaining.size());
         const std::uint16_t subtreeBytes = readLe16(record + 14);
         if (subtreeBytes == 0) {
-            tree.addChild(level.parent, recordName(record), ekFile,
-                          {readLe32(record), readLe32(record + 4)}, number);
+            sink.entry(depth, recordName(record), ekFile, {readLe32(record), readLe32(record + 4)},
+                       number);
             continue;
         }
-        const NodeId folder = tree.addChild(level.parent, recordName(record), ekFolder, {}, number);
+        sink.entry(depth, recordName(record), ekFolder, {}, number);
         // A folder record claiming fewer than 32 bytes holds -1 records: it
         // hands one record back to the level it stands in.
         const std::int64_t inside = std::int64_t{subtreeBytes} / RecordSize - 1;
-        level.remaining -= inside;
-        levels.push_back({folder, inside});
+        remaining.back() -= inside;
+        remaining.push_back(inside);
     }
 }
 
