@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeArray.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -68,10 +70,10 @@ private:
         TEntryKind kind;
     };
 
-    std::vector<Node> nodes_;
-    std::vector<NodeId> childIds_;
-    std::vector<RecordNumber> records_;
-    std::string names_;
+    std::vector<Node, LargeArrayAllocator<Node>> nodes_;
+    std::vector<NodeId, LargeArrayAllocator<NodeId>> childIds_;
+    std::vector<RecordNumber, LargeArrayAllocator<RecordNumber>> records_;
+    std::basic_string<char, std::char_traits<char>, LargeArrayAllocator<char>> names_;
 };
 
 // Grows a tree by appending children, then hands it over whole. Children are

@@ -8,8 +8,9 @@
 #include <system_error>
 #include <utility>
 
-// Every call of the library that touches the disk, so that a port to another
-// system adds one file beside PlatformPosix.cpp and changes nothing else.
+// Every call of the library that touches the disk or maps memory, so that a
+// port to another system adds one file beside PlatformPosix.cpp and changes
+// nothing else.
 // Nothing here follows a symbolic link below a folder it was handed, and
 // nothing names a path twice: below the output folder everything is reached
 // through the descriptor of the folder above it.
@@ -112,5 +113,14 @@ std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handl
 std::error_code writeAll(const Handle& to, const void* bytes, std::size_t count);
 // Cuts `file` to `size` bytes and carries on writing there.
 std::error_code truncateTo(const Handle& file, std::uint64_t size);
+
+// --- Memory
+
+// Memory for one large array of at least `bytes`, which the system may back
+// with huge pages: touching a large array 4 KiB page by page costs more in
+// page faults than filling it. Throws std::bad_alloc. Where there are no
+// huge pages to ask for, plain operator new and delete do.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* memory, std::size_t bytes) noexcept;
 
 } // namespace tarnvik::platform
