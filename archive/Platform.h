@@ -90,6 +90,10 @@ struct NewFile {
     std::string partialName; // empty while unnamed
 };
 NewFile createNewFile(const Handle& folder, std::error_code& error);
+// The same, only ever unnamed: fails (with ENOTSUP where the file system
+// cannot) instead of taking a partial name. For a second thread creating
+// files, as the signal handler knows of one partial file at a time.
+NewFile createUnnamedFile(const Handle& folder, std::error_code& error);
 // Gives the whole file `name`: with `replace`, taking the place of what is
 // there (a link is replaced, never written through), otherwise failing with
 // EEXIST when anything is. A file whose close can fail is flushed first; a

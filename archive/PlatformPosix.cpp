@@ -284,6 +284,19 @@ NewFile createNewFile(const Handle& folder, std::error_code& error) {
     return file;
 }
 
+NewFile createUnnamedFile(const Handle& folder, std::error_code& error) {
+    NewFile file;
+    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    std::uint64_t size = 0;
+    if (!file.handle.valid())
+        error = errno == EISDIR ? std::make_error_code(std::errc::not_supported) : lastError();
+    else
+        error = identify(file.handle, file.identity, size);
+    if (error)
+        file.handle = Handle();
+    return file;
+}
+
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
                         bool replace) {
     if (file.partialName.empty())
