@@ -9,7 +9,6 @@
 namespace tarnvik {
 
 class ArchiveFile;
-class RecordReader;
 
 // Takes a Data file's entries in the order of its directory, which is the
 // tree's pre-order: each with its depth, 1 for the entries at the top.
@@ -33,10 +32,11 @@ public:
     LoadResult readDirectory(EntryTreeBuilder& tree) const;
     // The same entries without a tree, in constant memory.
     LoadResult readDirectory(DataEntrySink& sink) const;
+    // Reads the directory through, keeping nothing, to tell how it would go.
+    LoadResult checkDirectory() const;
 
 private:
-    void ReadDataEntries(std::int64_t count, DataEntrySink& sink, RecordReader& records,
-                         LoadResult& result) const;
+    template <class Visit> LoadResult walkDirectory(Visit&& visit) const;
 
     const ArchiveFile& file_;
     std::uint32_t dirOffset_ = 0;

@@ -65,7 +65,7 @@ int listDataFile(const CommandLine& line, std::ostream& out, Progress& progress)
     try {
         const ArchiveFile file(line.archive);
         const DataFileReader reader(file);
-        const int status = directoryStatus(checkDataFileDirectory(reader), progress);
+        const int status = directoryStatus(reader.checkDirectory(), progress);
         writeDataFileListing(reader, line.json, out);
         return std::max(status, listed(out, progress, true));
     } catch (const ArchiveError& error) {

@@ -28,12 +28,6 @@ void writeListing(const DataFileReader& reader, Args&&... args) {
     sink.finish();
 }
 
-class NoSink final : public DataEntrySink {
-public:
-    void entry(std::uint32_t, std::string_view, TEntryKind, const TEntryLocation&,
-               RecordNumber) override {}
-};
-
 } // namespace
 
 void writeDataFileListing(const DataFileReader& reader, bool json, std::ostream& out) {
@@ -41,11 +35,6 @@ void writeDataFileListing(const DataFileReader& reader, bool json, std::ostream&
         writeListing<JsonListing>(reader, out);
     else
         writeListing<TextListing>(reader, out, false);
-}
-
-LoadResult checkDataFileDirectory(const DataFileReader& reader) {
-    NoSink sink;
-    return reader.readDirectory(sink);
 }
 
 } // namespace tarnvik::cli

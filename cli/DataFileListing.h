@@ -10,8 +10,4 @@ namespace tarnvik::cli {
 // in constant memory: the same bytes as the listings of its tree.
 void writeDataFileListing(const DataFileReader& reader, bool json, std::ostream& out);
 
-// Reads the directory through without keeping anything, to tell before the
-// listing starts whether it is all there.
-LoadResult checkDataFileDirectory(const DataFileReader& reader);
-
 } // namespace tarnvik::cli

@@ -25,20 +25,16 @@ constexpr std::size_t MaxPathLength = 256;
 // "  size  OFFSET  ": the size right-aligned in ten columns, the offset as
 // eight upper-case hexadecimal digits.
 void appendLocation(std::string& out, const TEntryLocation& location) {
-    char columns[22];
+    out.append(22, ' ');
+    char* columns = out.data() + out.size() - 22;
     std::uint32_t size = location.Size;
     int i = 9;
     do {
         columns[i--] = static_cast<char>('0' + size % 10);
         size /= 10;
     } while (size != 0);
-    while (i >= 0)
-        columns[i--] = ' ';
-    columns[10] = columns[11] = ' ';
     for (int digit = 0; digit < 8; ++digit)
         columns[12 + digit] = "0123456789ABCDEF"[location.Offset >> (28 - 4 * digit) & 0xF];
-    columns[20] = columns[21] = ' ';
-    out.append(columns, sizeof columns);
 }
 
 // Appends `path`, or when it is longer than MaxPathLength, "\[N]/" and the
