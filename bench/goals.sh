@@ -4,15 +4,16 @@
 #
 #   bench/goals.sh [WORK_DIR] [RUNS]
 #
-# Builds an optimised tarnvik-cli and the bench programs in build/bench-cli,
-# installs 7zz (7zip), bsdtar (libarchive-tools) and strace if they are
-# missing, and writes the archives into WORK_DIR (default: a new
-# temporary folder; about 3 GiB; kept for the next run). The window's row is
-# BM_OpenDataFileToPaintedTree of the window benchmark (build/bench).
+# Builds tarnvik-cli, the bench programs and the window benchmark with the
+# bench preset (build/bench), installs 7zz (7zip), bsdtar
+# (libarchive-tools) and strace if they are missing, and writes the archives
+# into WORK_DIR (default: a new temporary folder; about 3 GiB; kept for the
+# next run). The window's row is BM_OpenDataFileToPaintedTree of the window
+# benchmark, run last.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/bench-cli"
+build="$root/build/bench"
 work="${1:-$(mktemp -d)}"
 runs="${2:-11}"
 mkdir -p "$work"
@@ -29,10 +30,9 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTARNVIK_BUILD_TESTS=OFF -DTARNVIK_BUILD_BENCH=ON >/dev/null
+(cd "$root" && cmake --preset bench >/dev/null)
 nice cmake --build "$build" -j2 --target tarnvik-cli tarnvik_make_max_bundle \
-    tarnvik_make_data_files tarnvik_extract_floor
+    tarnvik_make_data_files tarnvik_extract_floor tarnvik_ui_bench
 cli="$build/cli/tarnvik-cli"
 
 cd "$work"
@@ -47,3 +47,8 @@ fi
 sync
 
 python3 "$root/bench/goals.py" "$build" "$work" "$runs"
+
+echo
+echo "== Window: open the 1,000,000-record Data file to a painted tree (CPU)"
+"$build/bench/ui/tarnvik_ui_bench" --benchmark_filter=BM_OpenDataFileToPaintedTree \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
