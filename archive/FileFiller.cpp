@@ -66,24 +66,53 @@ void FileFiller::start(const platform::Handle& folder, std::vector<TEntryLocatio
 
 FilledFile FileFiller::next() {
     std::unique_lock lock(mutex_);
-    const std::size_t index = taken_++;
+    const std::size_t index = taken_;
     Job& job = jobs_[index];
     if (index == claimed_) {
         // The second thread has not come to it: no waiting for it.
         ++claimed_;
         job.state = JobState::LeftToCaller;
     }
-    if (roomAhead() && workerWaits_)
-        workerWakes_.notify_one();
+    // While the second thread fills this one, fill those after it rather
+    // than wait: waking each other costs as much as a file.
+    while (job.state == JobState::Filling && claimed_ < jobs_.size() && claimed_ - index < Ahead)
+        fillJob(jobs_[claimed_++], lock);
     if (job.state == JobState::Filling) {
         callerWaits_ = true;
         callerWakes_.wait(lock, [&] { return job.state != JobState::Filling; });
         callerWaits_ = false;
     }
+    ++taken_;
+    if (workerWaits_ && roomAhead())
+        workerWakes_.notify_one();
     if (job.state == JobState::Filled)
         return std::move(job.result);
     lock.unlock();
     return fillNewFile(archive_, *folder_, job.location);
+}
+
+// Fills the claimed `job` unnamed, with `lock` let go meanwhile. Where that
+// fails the caller makes the file itself in its turn, partial name and all,
+// and reports why it cannot.
+void FileFiller::fillJob(Job& job, std::unique_lock<std::mutex>& lock) {
+    job.state = JobState::Filling;
+    const platform::Handle& folder = *folder_;
+    lock.unlock();
+    bool filled = false;
+    FilledFile result;
+    try {
+        std::error_code reason;
+        platform::NewFile file = platform::createUnnamedFile(folder, reason);
+        if (!reason) {
+            result = fill(archive_, folder, job.location, std::move(file));
+            filled = true;
+        }
+    } catch (...) {
+        result = {};
+    }
+    lock.lock();
+    job.result = std::move(result);
+    job.state = filled ? JobState::Filled : JobState::LeftToCaller;
 }
 
 void FileFiller::stop() {
@@ -117,30 +146,8 @@ void FileFiller::work() {
             workerWaits_ = false;
             continue;
         }
-        Job& job = jobs_[claimed_++];
-        job.state = JobState::Filling;
         busy_ = true;
-        const platform::Handle& folder = *folder_;
-        lock.unlock();
-
-        // Where this fails the caller makes the file itself, partial name and
-        // all, and reports why it cannot.
-        bool filled = false;
-        FilledFile result;
-        try {
-            std::error_code reason;
-            platform::NewFile file = platform::createUnnamedFile(folder, reason);
-            if (!reason) {
-                result = fill(archive_, folder, job.location, std::move(file));
-                filled = true;
-            }
-        } catch (...) {
-            result = {};
-        }
-
-        lock.lock();
-        job.result = std::move(result);
-        job.state = filled ? JobState::Filled : JobState::LeftToCaller;
+        fillJob(jobs_[claimed_++], lock);
         busy_ = false;
         if (callerWaits_)
             callerWakes_.notify_one();

@@ -33,7 +33,9 @@ FilledFile fillNewFile(const ArchiveFile& archive, const platform::Handle& folde
 // each thread takes half. Only unnamed files are made there, which leave
 // nothing behind when the process ends; what the second thread cannot do the
 // caller's thread does in its turn, as do files the second thread has not
-// come to yet. Everything a user sees stays on the caller's thread, in order.
+// come to yet, and rather than wait for the second thread the caller fills
+// the files after the one it waits for. Everything a user sees stays on the
+// caller's thread, in order.
 class FileFiller {
 public:
     explicit FileFiller(const ArchiveFile& archive);
@@ -58,6 +60,7 @@ private:
     };
 
     void work();
+    void fillJob(Job& job, std::unique_lock<std::mutex>& lock);
     bool roomAhead() const;
 
     const ArchiveFile& archive_;
