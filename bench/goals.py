@@ -8,6 +8,11 @@ Times come from the kernel's accounting of each child (wait4), to the
 microsecond. Run by bench/goals.sh, which builds the programs and archives.
 
     goals.py BUILD_DIR WORK_DIR [RUNS]
+
+Linux shares the processors between sessions (autogroups) before threads:
+while other sessions keep both cores busy, a second thread of the tool gains
+it no time. GOALS_SHARE_NICE=-15 runs the pairs in a session of their own
+at that nice level, to measure what the machine allows when it is not shared.
 """
 import os
 import statistics
@@ -103,8 +108,14 @@ def system_calls_per_file():
 
 
 os.chdir(work)
+share_nice = os.environ.get("GOALS_SHARE_NICE")
+if share_nice:
+    os.setsid()
+    with open("/proc/self/autogroup", "w") as group:
+        group.write(share_nice)
 print(f"{time.strftime('%Y-%m-%d %H:%M:%S %Z')}, {os.cpu_count()} CPUs,"
-      f" load average {os.getloadavg()[0]:.1f} at the start")
+      f" load average {os.getloadavg()[0]:.1f} at the start"
+      + (f", session nice {share_nice}" if share_nice else ""))
 
 paired("Extract 65,535 files: tarnvik-cli beside 7zz x of a stored zip (wall)",
        [cli, "extract", "-o", "out", "BUNDLE.000"], ["7zz", "x", "-y", "-oout", "bundle.zip"],
