@@ -105,6 +105,7 @@ private:
         runEnd_ = first + entries.size();
         filler_->start(folder(), std::move(entries));
     }
+
     ExtractionEvent event(const ExtractionStep& step) const { return {step, outputPath_}; }
 
     void reportRenamed(const ExtractionStep& step) {
