@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +19,26 @@ constexpr std::size_t NameSize = 16;
 
 std::string_view recordName(const unsigned char* record) {
     const char* name = reinterpret_cast<const char*>(record + 16);
-    return {name, ::strnlen(name, NameSize)};
+    return {name, static_cast<std::size_t>(std::find(name, name + NameSize, '\0') - name)};
 }
+
+// Places each entry below the last folder of the depth above it.
+class TreeSink final : public DataEntrySink {
+public:
+    explicit TreeSink(EntryTreeBuilder& tree) : tree_(tree), folders_{tree.root()} {}
+
+    void entry(std::uint32_t depth, std::string_view name, TEntryKind kind,
+               const TEntryLocation& location, RecordNumber record) override {
+        folders_.resize(depth);
+        const NodeId id = tree_.addChild(folders_.back(), name, kind, location, record);
+        if (kind == ekFolder)
+            folders_.push_back(id);
+    }
+
+private:
+    EntryTreeBuilder& tree_;
+    std::vector<NodeId> folders_;
+};
 
 } // namespace
 
@@ -33,53 +50,63 @@ DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
 }
 
 LoadResult DataFileReader::readDirectory(EntryTreeBuilder& tree) const {
-    LoadResult result{0, dirSize_ / RecordSize, true};
     const std::uint64_t available = file_.size() > dirOffset_ ? file_.size() - dirOffset_ : 0;
     const auto supplied =
         static_cast<std::size_t>(std::min<std::uint64_t>(dirSize_, available) / RecordSize);
     tree.reserve(1 + supplied, NameSize * supplied);
-    RecordReader records(file_, dirOffset_, RecordSize, dirSize_);
-    ReadDataEntries(dirSize_ / RecordSize, tree.root(), tree, records, result);
-    return result;
+    TreeSink sink(tree);
+    return readDirectory(sink);
 }
 
-// Reads `count` records below `parent`; a folder's records are read below the
-// folder and count against the caller's records as well. The folders being
-// filled wait on a stack of our own, so a deep tree cannot exhaust the call
-// stack, and the first record the file cannot supply ends the reading.
-void DataFileReader::ReadDataEntries(std::int64_t count, NodeId parent, EntryTreeBuilder& tree,
-                                     RecordReader& records, LoadResult& result) const {
-    struct Level {
-        NodeId parent;
-        std::int64_t remaining;
-    };
-    std::vector<Level> levels{{parent, count}};
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.remaining <= 0) {
-            levels.pop_back();
+LoadResult DataFileReader::readDirectory(DataEntrySink& sink) const {
+    return walkDirectory([&](std::uint32_t depth, const unsigned char* record, TEntryKind kind,
+                             RecordNumber number) {
+        const TEntryLocation location = kind == ekFile
+                                            ? TEntryLocation{readLe32(record), readLe32(record + 4)}
+                                            : TEntryLocation{};
+        sink.entry(depth, recordName(record), kind, location, number);
+    });
+}
+
+LoadResult DataFileReader::checkDirectory() const {
+    return walkDirectory([](std::uint32_t, const unsigned char*, TEntryKind, RecordNumber) {});
+}
+
+// Reads the directory's records, handing each to `visit` with its depth; a
+// folder's records are read below the folder and count against the records
+// of the level it stands in as well. The folders being filled wait on a
+// stack of our own, so a deep tree cannot exhaust the call stack, and the
+// first record the file cannot supply ends the reading.
+template <class Visit> LoadResult DataFileReader::walkDirectory(Visit&& visit) const {
+    LoadResult result{0, dirSize_ / RecordSize, true};
+    RecordReader records(file_, dirOffset_, RecordSize, dirSize_);
+    std::vector<std::int64_t> remaining{static_cast<std::int64_t>(dirSize_ / RecordSize)};
+    while (!remaining.empty()) {
+        if (remaining.back() <= 0) {
+            remaining.pop_back();
             continue;
         }
         const unsigned char* record = records.next();
         if (!record) {
             result.complete = false;
-            return;
+            break;
         }
         const auto number = static_cast<RecordNumber>(result.recordsRead++);
-        --level.remaining;
+        --remaining.back();
+        const auto depth = static_cast<std::uint32_t>(remaining.size());
         const std::uint16_t subtreeBytes = readLe16(record + 14);
         if (subtreeBytes == 0) {
-            tree.addChild(level.parent, recordName(record), ekFile,
-                          {readLe32(record), readLe32(record + 4)}, number);
+            visit(depth, record, ekFile, number);
             continue;
         }
-        const NodeId folder = tree.addChild(level.parent, recordName(record), ekFolder, {}, number);
+        visit(depth, record, ekFolder, number);
         // A folder record claiming fewer than 32 bytes holds -1 records: it
         // hands one record back to the level it stands in.
         const std::int64_t inside = std::int64_t{subtreeBytes} / RecordSize - 1;
-        level.remaining -= inside;
-        levels.push_back({folder, inside});
+        remaining.back() -= inside;
+        remaining.push_back(inside);
     }
+    return result;
 }
 
 } // namespace tarnvik

@@ -4,11 +4,22 @@
 #include "LoadResult.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace tarnvik {
 
 class ArchiveFile;
-class RecordReader;
+
+// Takes a Data file's entries in the order of its directory, which is the
+// tree's pre-order: each with its depth, 1 for the entries at the top.
+class DataEntrySink {
+public:
+    virtual void entry(std::uint32_t depth, std::string_view name, TEntryKind kind,
+                       const TEntryLocation& location, RecordNumber record) = 0;
+
+protected:
+    ~DataEntrySink() = default;
+};
 
 // Reads a Data file (*.DAT): an 8-byte header locating the directory, whose
 // 32-byte records lay a tree out flat. A folder record is followed by the
@@ -19,10 +30,13 @@ public:
     explicit DataFileReader(const ArchiveFile& file);
 
     LoadResult readDirectory(EntryTreeBuilder& tree) const;
+    // The same entries without a tree, in constant memory.
+    LoadResult readDirectory(DataEntrySink& sink) const;
+    // Reads the directory through, keeping nothing, to tell how it would go.
+    LoadResult checkDirectory() const;
 
 private:
-    void ReadDataEntries(std::int64_t count, NodeId parent, EntryTreeBuilder& tree,
-                         RecordReader& records, LoadResult& result) const;
+    template <class Visit> LoadResult walkDirectory(Visit&& visit) const;
 
     const ArchiveFile& file_;
     std::uint32_t dirOffset_ = 0;

@@ -2,19 +2,9 @@
 
 namespace tarnvik {
 
-std::string_view EntryTree::text(NodeId id) const {
-    const Node& node = nodes_[id];
-    return std::string_view(names_).substr(node.nameOffset, node.nameLength);
-}
-
 std::span<const NodeId> EntryTree::children(NodeId id) const {
     const Node& node = nodes_[id];
     return std::span(childIds_).subspan(node.firstChild, node.childCount);
-}
-
-const TEntryLocation* EntryTree::location(NodeId id) const {
-    const Node& node = nodes_[id];
-    return node.kind == ekFile ? &node.location : nullptr;
 }
 
 EntryTreeBuilder::EntryTreeBuilder(std::string_view rootText) {
@@ -34,10 +24,6 @@ NodeId EntryTreeBuilder::addChild(NodeId parent, std::string_view text, TEntryKi
     tree_.records_.push_back(record);
     tree_.names_.append(text);
     return id;
-}
-
-std::string_view EntryTreeBuilder::text(NodeId id) const {
-    return tree_.text(id);
 }
 
 void EntryTreeBuilder::reserve(std::size_t nodes, std::size_t nameBytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeArray.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,7 +38,10 @@ public:
     std::size_t size() const { return nodes_.size(); }
     NodeId root() const { return empty() ? NoNode : 0; }
 
-    std::string_view text(NodeId id) const;
+    std::string_view text(NodeId id) const {
+        const Node& node = nodes_[id];
+        return std::string_view(names_).substr(node.nameOffset, node.nameLength);
+    }
     TEntryKind kind(NodeId id) const { return nodes_[id].kind; }
     NodeId parent(NodeId id) const { return nodes_[id].parent; }
     // The node's position among its parent's children.
@@ -48,7 +53,10 @@ public:
     std::span<const NodeId> children(NodeId id) const;
     // The location record of a file node; null for the root and for folders.
     // The record stays where it is for as long as the tree lives.
-    const TEntryLocation* location(NodeId id) const;
+    const TEntryLocation* location(NodeId id) const {
+        const Node& node = nodes_[id];
+        return node.kind == ekFile ? &node.location : nullptr;
+    }
     // The directory record a node was read from; NoRecord for the root and
     // for a Bundle's folders, which no record of their own stands for. Kept
     // beside the nodes rather than in them, as only writing needs it.
@@ -68,10 +76,10 @@ private:
         TEntryKind kind;
     };
 
-    std::vector<Node> nodes_;
-    std::vector<NodeId> childIds_;
-    std::vector<RecordNumber> records_;
-    std::string names_;
+    std::vector<Node, LargeArrayAllocator<Node>> nodes_;
+    std::vector<NodeId, LargeArrayAllocator<NodeId>> childIds_;
+    std::vector<RecordNumber, LargeArrayAllocator<RecordNumber>> records_;
+    std::basic_string<char, std::char_traits<char>, LargeArrayAllocator<char>> names_;
 };
 
 // Grows a tree by appending children, then hands it over whole. Children are
@@ -85,7 +93,7 @@ public:
 
     NodeId addChild(NodeId parent, std::string_view text, TEntryKind kind,
                     TEntryLocation location = {}, RecordNumber record = NoRecord);
-    std::string_view text(NodeId id) const;
+    std::string_view text(NodeId id) const { return tree_.text(id); }
     // Room for what the directory can hold at most. What goes unused is
     // address space only: the tree is not copied to fit, which would touch
     // every page of it a second time.

@@ -3,10 +3,11 @@
 #include "Archive.h"
 #include "ArchiveError.h"
 #include "ArchiveFile.h"
-#include "ExtractEntry.h"
+#include "FileFiller.h"
 #include "Platform.h"
 #include "SafeName.h"
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,8 @@ using platform::FileIdentity;
 using platform::Handle;
 
 constexpr int MaxAttempts = 16;
+// From this many files on, a second thread fills them.
+constexpr std::uint64_t ManyFiles = 64;
 
 class Extraction {
 public:
@@ -34,18 +37,24 @@ public:
             summary_.notWritten = plan_.files;
             return summary_;
         }
+        if (plan_.files >= ManyFiles)
+            filler_.emplace(archive_);
         for (std::size_t i = 0; i < plan_.steps.size() && !summary_.cancelled;) {
             const ExtractionStep& step = plan_.steps[i];
             enter(step);
             if (step.renamed)
                 reportRenamed(step);
             if (const TEntryLocation* location = tree_.location(step.node)) {
-                writeFile(step, *location);
+                if (i >= runEnd_)
+                    fillAhead(i);
+                writeFile(step, *location, i < runEnd_);
                 ++i;
             } else {
                 i = makeFolder(i);
             }
         }
+        if (filler_)
+            filler_->stop();
         return summary_;
     }
 
@@ -76,6 +85,27 @@ private:
     }
 
     const Handle& folder() const { return folders_.back().handle; }
+
+    // Hands the files from step `first` on that go into the same folder to
+    // the filler, where this extraction made the folder: nothing is there to
+    // look at before writing, so a file can be filled before its turn.
+    void fillAhead(std::size_t first) {
+        if (!filler_ || !folders_.back().made)
+            return;
+        const std::uint32_t depth = plan_.steps[first].depth;
+        std::vector<TEntryLocation> entries;
+        for (std::size_t i = first; i < plan_.steps.size() && plan_.steps[i].depth == depth; ++i) {
+            const TEntryLocation* location = tree_.location(plan_.steps[i].node);
+            if (!location)
+                break;
+            entries.push_back(*location);
+        }
+        if (entries.size() < 2)
+            return;
+        runEnd_ = first + entries.size();
+        filler_->start(folder(), std::move(entries));
+    }
+
     ExtractionEvent event(const ExtractionStep& step) const { return {step, outputPath_}; }
 
     void reportRenamed(const ExtractionStep& step) {
@@ -201,7 +231,8 @@ private:
         return true;
     }
 
-    void writeFile(const ExtractionStep& step, const TEntryLocation& location) {
+    // `filled`: the filler has the step's file.
+    void writeFile(const ExtractionStep& step, const TEntryLocation& location, bool filled) {
         std::string name = step.outputName;
         unsigned suffix = 2;
         std::error_code reason;
@@ -214,21 +245,13 @@ private:
             if (settled(step, location, decision, reason))
                 return;
         }
-        platform::NewFile file = platform::createNewFile(folder(), reason);
-        if (reason) {
-            fail(step, location, {NotWrittenBecause::CreateFailed, reason});
+        FilledFile filledFile =
+            filled ? filler_->next() : fillNewFile(archive_, folder(), location);
+        if (filledFile.failure) {
+            fail(step, location, *filledFile.failure);
             return;
         }
-        try {
-            copyEntry(archive_, location, file.handle, true);
-        } catch (const ArchiveError& error) {
-            platform::discard(file, folder());
-            fail(step, location,
-                 {error.kind() == ArchiveError::Kind::Read ? NotWrittenBecause::ReadFailed
-                                                           : NotWrittenBecause::WriteFailed,
-                  error.reason()});
-            return;
-        }
+        platform::NewFile& file = filledFile.file;
         // What was not there a moment ago may be now: another program's
         // file, or one of this extraction under a name the file system holds
         // equal. A name that keeps coming and going is given up on.
@@ -280,6 +303,11 @@ private:
     std::uint64_t filesDone_ = 0;
     std::uint64_t bytesDone_ = 0;
     ExtractionSummary summary_;
+    // Where files are many. Declared after the folders it fills, so that it
+    // stops before they close.
+    std::optional<FileFiller> filler_;
+    // The step after the filler's run.
+    std::size_t runEnd_ = 0;
 };
 
 } // namespace

@@ -9,8 +9,9 @@
 #include <system_error>
 #include <utility>
 
-// Every call of the library that touches the disk, one file per system
-// (PlatformPosix.cpp, PlatformWindows.cpp); nothing else knows which it is.
+// Every call of the library that touches the disk or maps memory, one file
+// per system (PlatformPosix.cpp, PlatformWindows.cpp); nothing else knows
+// which it is.
 // Nothing here follows a symbolic link below a folder it was handed, and
 // nothing names a path twice: below the output folder everything is reached
 // through the descriptor of the folder above it.
@@ -110,6 +111,10 @@ struct NewFile {
     std::string partialName; // empty while unnamed
 };
 NewFile createNewFile(const Handle& folder, std::error_code& error);
+// The same, only ever unnamed: fails (with ENOTSUP where the file system
+// cannot) instead of taking a partial name. For a second thread creating
+// files, as the signal handler knows of one partial file at a time.
+NewFile createUnnamedFile(const Handle& folder, std::error_code& error);
 // Gives the whole file `name`: with `replace`, taking the place of what is
 // there (a link is replaced, never written through), otherwise failing with
 // EEXIST when anything is. A file whose close can fail is flushed first; a
@@ -133,5 +138,14 @@ std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handl
 std::error_code writeAll(const Handle& to, const void* bytes, std::size_t count);
 // Cuts `file` to `size` bytes and carries on writing there.
 std::error_code truncateTo(const Handle& file, std::uint64_t size);
+
+// --- Memory
+
+// Memory for one large array of at least `bytes`, which the system may back
+// with huge pages: touching a large array 4 KiB page by page costs more in
+// page faults than filling it. Throws std::bad_alloc. Where there are no
+// huge pages to ask for, plain operator new and delete do.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* memory, std::size_t bytes) noexcept;
 
 } // namespace tarnvik::platform

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -282,6 +284,19 @@ NewFile createNewFile(const Handle& folder, std::error_code& error) {
     return file;
 }
 
+NewFile createUnnamedFile(const Handle& folder, std::error_code& error) {
+    NewFile file;
+    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    std::uint64_t size = 0;
+    if (!file.handle.valid())
+        error = errno == EISDIR ? std::make_error_code(std::errc::not_supported) : lastError();
+    else
+        error = identify(file.handle, file.identity, size);
+    if (error)
+        file.handle = Handle();
+    return file;
+}
+
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
                         bool replace) {
     if (file.partialName.empty())
@@ -357,6 +372,39 @@ std::error_code truncateTo(const Handle& file, std::uint64_t size) {
         ::lseek(file.native(), static_cast<off_t>(size), SEEK_SET) < 0)
         return lastError();
     return {};
+}
+
+namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+std::size_t roundUpToHugePage(std::size_t bytes) {
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
+
+} // namespace
+
+// Mapped with a huge page's worth to spare, then cut to start on a huge-page
+// border, so that every huge page of the array can be one.
+void* allocateLarge(std::size_t bytes) {
+    const std::size_t size = roundUpToHugePage(bytes);
+    void* mapped = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned != start)
+        ::munmap(mapped, aligned - start);
+    if (const std::size_t after = HugePage - (aligned - start))
+        ::munmap(reinterpret_cast<void*>(aligned + size), after);
+    // Only a hint: without huge pages the array is in pages as usual.
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freeLarge(void* memory, std::size_t bytes) noexcept {
+    ::munmap(memory, roundUpToHugePage(bytes));
 }
 
 } // namespace tarnvik::platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <new>
 #include <windows.h>
 
 // The wide API throughout, with \\?\ paths so that neither the length of a
@@ -384,6 +385,13 @@ NewFile createNewFile(const Handle& folder, std::error_code& error) {
     return file;
 }
 
+// Windows has no file without a name; the caller then makes every file
+// itself with createNewFile.
+NewFile createUnnamedFile(const Handle&, std::error_code& error) {
+    error = std::make_error_code(std::errc::not_supported);
+    return {};
+}
+
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name,
                         bool replace) {
     if (const std::error_code error = file.handle.close())
@@ -447,6 +455,15 @@ std::error_code truncateTo(const Handle& file, std::uint64_t size) {
         !::SetEndOfFile(native(file)))
         return lastError();
     return {};
+}
+
+// Large pages on Windows need a privilege users do not have; plain pages do.
+void* allocateLarge(std::size_t bytes) {
+    return ::operator new(bytes);
+}
+
+void freeLarge(void* memory, std::size_t) noexcept {
+    ::operator delete(memory);
 }
 
 } // namespace tarnvik::platform

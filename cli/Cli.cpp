@@ -2,6 +2,7 @@
 
 #include "ArchiveDiff.h"
 #include "CommandLine.h"
+#include "DataFileListing.h"
 #include "Extractor.h"
 #include "FileHashes.h"
 #include "JsonListing.h"
@@ -12,6 +13,8 @@
 #include "TextListing.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveFile.h"
+#include "archive/DataFileReader.h"
 #include "archive/ExtractionPlan.h"
 
 #include <algorithm>
@@ -23,6 +26,16 @@ namespace {
 
 enum ExitStatus { Success = 0, Incomplete = 1, UsageOrOpenFailure = 2 };
 
+// The listing is written: success unless the stream failed or a file went
+// without its hash.
+int listed(std::ostream& out, Progress& progress, bool allHashed) {
+    out.flush();
+    if (out)
+        return allHashed ? Success : Incomplete;
+    progress.report("Stream write error");
+    return Incomplete;
+}
+
 int list(const CommandLine& line, const Archive& archive, std::ostream& out, Progress& progress) {
     bool allHashed = true;
     const std::vector<std::string> hashes =
@@ -31,11 +44,34 @@ int list(const CommandLine& line, const Archive& archive, std::ostream& out, Pro
         writeJsonListing(archive.tree(), out, hashes);
     else
         writeTextListing(archive.tree(), out, hashes);
-    out.flush();
-    if (out)
-        return allHashed ? Success : Incomplete;
-    progress.report("Stream write error");
+    return listed(out, progress, allHashed);
+}
+
+int directoryStatus(const LoadResult& loaded, Progress& progress) {
+    if (loaded.complete)
+        return Success;
+    progress.report("warning: the directory ends early: " + std::to_string(loaded.recordsRead) +
+                    " of " + std::to_string(loaded.recordsExpected) + " records read");
     return Incomplete;
+}
+
+// A Data file's records come in listing order, so it is listed as its
+// directory is read, without a tree, in memory that does not grow with the
+// records. The directory is read through once first, so that a warning that
+// it ends early still comes before the listing. (A listing with hashes
+// reports the files it cannot hash, by path, before it starts: it takes the
+// tree.)
+int listDataFile(const CommandLine& line, std::ostream& out, Progress& progress) {
+    try {
+        const ArchiveFile file(line.archive);
+        const DataFileReader reader(file);
+        const int status = directoryStatus(reader.checkDirectory(), progress);
+        writeDataFileListing(reader, line.json, out);
+        return std::max(status, listed(out, progress, true));
+    } catch (const ArchiveError& error) {
+        progress.report(error.withReason());
+        return UsageOrOpenFailure;
+    }
 }
 
 int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
@@ -72,6 +108,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return diffArchives(line, out, progress);
     if (line.command == Command::Replace)
         return replaceEntries(line, progress);
+    if (line.command == Command::List && line.kind == ArchiveKind::Data && !line.hash)
+        return listDataFile(line, out, progress);
     Archive archive;
     LoadResult loaded;
     try {
@@ -81,12 +119,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         progress.report(error.withReason());
         return UsageOrOpenFailure;
     }
-    int status = Success;
-    if (!loaded.complete) {
-        progress.report("warning: the directory ends early: " + std::to_string(loaded.recordsRead) +
-                        " of " + std::to_string(loaded.recordsExpected) + " records read");
-        status = Incomplete;
-    }
+    const int status = directoryStatus(loaded, progress);
     const int commandStatus = line.command == Command::List ? list(line, archive, out, progress)
                                                             : extract(line, archive, progress);
     return std::max(status, commandStatus);

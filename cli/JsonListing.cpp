@@ -1,7 +1,6 @@
 #include "JsonListing.h"
 
 #include "NameText.h"
-#include "OutputBuffer.h"
 #include "archive/PreOrder.h"
 
 #include <charconv>
@@ -19,34 +18,46 @@ void appendNumber(std::string& out, std::uint64_t value) {
 
 } // namespace
 
+JsonListing::JsonListing(std::ostream& out) : buffer_(out) {}
+
+void JsonListing::entry(std::uint32_t depth, std::string_view name, const TEntryLocation* location,
+                        std::string_view hash) {
+    std::string& text = buffer_.text();
+    text += "{\"depth\":";
+    appendNumber(text, depth);
+    text += ",\"name\":\"";
+    appendJsonName(text, name);
+    if (location) {
+        text += "\",\"kind\":\"file\",\"size\":";
+        appendNumber(text, location->Size);
+        text += ",\"offset\":";
+        appendNumber(text, location->Offset);
+        if (!hash.empty()) {
+            text += ",\"sha256\":\"";
+            text += hash;
+            text += '"';
+        }
+        text += "}\n";
+    } else {
+        text += "\",\"kind\":\"folder\"}\n";
+    }
+    buffer_.lineDone();
+}
+
+void JsonListing::finish() {
+    buffer_.flush();
+}
+
 void writeJsonListing(const EntryTree& tree, std::ostream& out,
                       std::span<const std::string> hashes) {
-    OutputBuffer buffer(out);
-    std::string& text = buffer.text();
+    JsonListing listing(out);
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        text += "{\"depth\":";
-        appendNumber(text, depth);
-        text += ",\"name\":\"";
-        appendJsonName(text, tree.text(id));
         const TEntryLocation* location = tree.location(id);
-        if (location) {
-            text += "\",\"kind\":\"file\",\"size\":";
-            appendNumber(text, location->Size);
-            text += ",\"offset\":";
-            appendNumber(text, location->Offset);
-            if (!hashes.empty() && !hashes[id].empty()) {
-                text += ",\"sha256\":\"";
-                text += hashes[id];
-                text += '"';
-            }
-            text += "}\n";
-        } else {
-            text += "\",\"kind\":\"folder\"}\n";
-        }
-        buffer.lineDone();
+        listing.entry(depth, tree.text(id), location,
+                      hashes.empty() ? std::string_view() : hashes[id]);
         return location == nullptr;
     });
-    buffer.flush();
+    listing.finish();
 }
 
 } // namespace tarnvik::cli

@@ -1,7 +1,6 @@
 #include "TextListing.h"
 
 #include "NameText.h"
-#include "OutputBuffer.h"
 #include "archive/PreOrder.h"
 
 #include <algorithm>
@@ -26,20 +25,16 @@ constexpr std::size_t MaxPathLength = 256;
 // "  size  OFFSET  ": the size right-aligned in ten columns, the offset as
 // eight upper-case hexadecimal digits.
 void appendLocation(std::string& out, const TEntryLocation& location) {
-    char columns[22];
+    out.append(22, ' ');
+    char* columns = out.data() + out.size() - 22;
     std::uint32_t size = location.Size;
     int i = 9;
     do {
         columns[i--] = static_cast<char>('0' + size % 10);
         size /= 10;
     } while (size != 0);
-    while (i >= 0)
-        columns[i--] = ' ';
-    columns[10] = columns[11] = ' ';
     for (int digit = 0; digit < 8; ++digit)
         columns[12 + digit] = "0123456789ABCDEF"[location.Offset >> (28 - 4 * digit) & 0xF];
-    columns[20] = columns[21] = ' ';
-    out.append(columns, sizeof columns);
 }
 
 // Appends `path`, or when it is longer than MaxPathLength, "\[N]/" and the
@@ -72,48 +67,55 @@ std::string counted(std::uint64_t count, std::string_view noun) {
 
 } // namespace
 
+TextListing::TextListing(std::ostream& out, bool hashed) : buffer_(out), hashed_(hashed) {
+    buffer_.text() += hashed ? HashedHeading : Heading;
+}
+
+void TextListing::entry(std::uint32_t depth, std::string_view name, const TEntryLocation* location,
+                        std::string_view hash) {
+    std::string& text = buffer_.text();
+    path_.resize(folderPathLength_[depth - 1]);
+    appendListedName(path_, name);
+    if (location) {
+        appendLocation(text, *location);
+        ++files_;
+        bytes_ += location->Size;
+    } else {
+        path_ += '/';
+        folderPathLength_.resize(depth + 1);
+        folderPathLength_[depth] = path_.size();
+        text += NoLocation;
+        ++folders_;
+    }
+    if (hashed_) {
+        if (hash.empty()) {
+            text += NoHash;
+        } else {
+            text += hash;
+            text += "  ";
+        }
+    }
+    appendPath(text, path_, std::span(folderPathLength_).first(depth));
+    text += '\n';
+    buffer_.lineDone();
+}
+
+void TextListing::finish() {
+    buffer_.text() += counted(files_, "file") + ", " + counted(folders_, "folder") + ", " +
+                      counted(bytes_, "byte") + '\n';
+    buffer_.flush();
+}
+
 void writeTextListing(const EntryTree& tree, std::ostream& out,
                       std::span<const std::string> hashes) {
-    OutputBuffer buffer(out);
-    std::string& text = buffer.text();
-    text += hashes.empty() ? Heading : HashedHeading;
-    std::uint64_t files = 0;
-    std::uint64_t folders = 0;
-    std::uint64_t bytes = 0;
-    // The path of the folder at each depth is a prefix of `path`.
-    std::string path;
-    std::vector<std::size_t> folderPathLength{0};
+    TextListing listing(out, !hashes.empty());
     visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        path.resize(folderPathLength[depth - 1]);
-        appendListedName(path, tree.text(id));
         const TEntryLocation* location = tree.location(id);
-        if (location) {
-            appendLocation(text, *location);
-            ++files;
-            bytes += location->Size;
-        } else {
-            path += '/';
-            folderPathLength.resize(depth + 1);
-            folderPathLength[depth] = path.size();
-            text += NoLocation;
-            ++folders;
-        }
-        if (!hashes.empty()) {
-            if (hashes[id].empty()) {
-                text += NoHash;
-            } else {
-                text += hashes[id];
-                text += "  ";
-            }
-        }
-        appendPath(text, path, std::span(folderPathLength).first(depth));
-        text += '\n';
-        buffer.lineDone();
+        listing.entry(depth, tree.text(id), location,
+                      hashes.empty() ? std::string_view() : hashes[id]);
         return location == nullptr;
     });
-    text += counted(files, "file") + ", " + counted(folders, "folder") + ", " +
-            counted(bytes, "byte") + '\n';
-    buffer.flush();
+    listing.finish();
 }
 
 } // namespace tarnvik::cli

@@ -23,24 +23,29 @@ namespace {
 
 constexpr int Files = 65535;
 
-// Opens the one file it is given with the Bundle filter; shows nothing.
+// Opens the one file it is given with the filter given (1 Bundle, 2 Data
+// file); shows nothing.
 class BenchDialogs : public DialogProvider {
 public:
-    explicit BenchDialogs(QString path) : path_(std::move(path)) {}
+    explicit BenchDialogs(QString path, int filterIndex = 1)
+        : path_(std::move(path)), filterIndex_(filterIndex) {}
 
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings&) override {
-        return OpenChoice{path_, 1};
+        return OpenChoice{path_, filterIndex_};
     }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }
     void showError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showWarning(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void showInformation(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     std::unique_ptr<ExtractionProgress> beginProgress(QWidget*, int, quint64) override {
         return nullptr;
     }
 
 private:
     QString path_;
+    int filterIndex_;
 };
 
 // A Bundle of 65,535 files in \data, in no order by name, size or offset.
@@ -172,6 +177,31 @@ void BM_ListStyleWholeLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListStyleWholeLayout)->Unit(benchmark::kMillisecond);
+
+// A Data file of 1,000,000 records, top-level folders of 99 files each,
+// opened with the Data filter until its tree is painted.
+void BM_OpenDataFileToPaintedTree(benchmark::State& state) {
+    static const fixture::TempDir dir;
+    std::vector<fixture::DataRecord> records;
+    for (std::size_t i = 0; records.size() < 1000000; ++i) {
+        records.push_back({"folder" + std::to_string(i), 0, 0, 100 * 32});
+        for (std::uint32_t j = 0; j < 99; ++j)
+            records.push_back({"file" + std::to_string(j) + ".bin", j * 64, 64});
+    }
+    fixture::writeFile(dir / "RECORDS.DAT", fixture::dataImage(records));
+    BenchDialogs dialogs(QString::fromStdString((dir / "RECORDS.DAT").string()), 2);
+    TFormMain form(dialogs);
+    form.show();
+    form.FormClick();
+    for (auto _ : state) {
+        form.miOpen1Click();
+        form.treeView()->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    if (form.treeModel()->rowCount(form.treeModel()->rootIndex()) != 10000)
+        state.SkipWithError("the tree is not filled");
+}
+BENCHMARK(BM_OpenDataFileToPaintedTree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -59,6 +59,7 @@ class Recorder : public ExtractionObserver {
 public:
     std::vector<ExistingFileAnswer> answers; // one per question, the last one repeated
     std::function<void(std::uint64_t filesDone)> afterFile;
+    std::uint64_t cancelAfter = UINT64_MAX; // files done
     Lines events;
     std::uint64_t filesNotWritten = 0;
 
@@ -80,7 +81,7 @@ public:
     bool progress(std::uint64_t filesDone, std::uint64_t) override {
         if (afterFile)
             afterFile(filesDone);
-        return true;
+        return filesDone < cancelAfter;
     }
 
 private:
@@ -206,6 +207,59 @@ TEST(OutputFolder, IsNotMadeForAnEmptyPlan) {
     EXPECT_FALSE(fs::exists(extracting.dir / "DIR"));
     EXPECT_EQ(summary.written + summary.notWritten, 0u);
 }
+
+class ManyFiles : public testing::TestWithParam<std::uint64_t> {};
+
+// Where files are many they are filled ahead on a second thread; what the
+// observer hears, and in what order, stays as with one: progress file by
+// file, each failure once and in its place. After a cancel nothing more is
+// written, and nothing filled ahead is left behind.
+TEST_P(ManyFiles, AreReportedInOrderAndACancelLeavesNothingBehind) {
+    constexpr std::uint16_t Files = 300;
+    const std::uint64_t cancelAfter = GetParam();
+    std::vector<DataRecord> records{{"d", 0, 0, (Files + 1) * DataRecordSize}};
+    std::string payload;
+    Lines events;
+    Lines written;
+    for (std::uint16_t i = 1; i <= Files; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const bool pastTheEnd = i % 37 == 5;
+        if (i <= cancelAfter && pastTheEnd)
+            events.push_back("not written d/" + name + ": read failed");
+        if (i <= cancelAfter && !pastTheEnd)
+            written.push_back("d/" + name + "=" + name);
+        if (pastTheEnd) {
+            records.push_back({name, 0xFFFFFF00u, 16});
+        } else {
+            records.push_back({name, static_cast<std::uint32_t>(8 + payload.size()),
+                               static_cast<std::uint32_t>(name.size())});
+            payload += name;
+        }
+    }
+    TempDir dir;
+    writeFile(dir / "MANY.DAT", dataImage(records, {}, payload));
+    Archive archive;
+    archive.LoadDataFile(dir / "MANY.DAT");
+    Recorder recorder;
+    recorder.cancelAfter = cancelAfter;
+    std::uint64_t lastDone = 0;
+    recorder.afterFile = [&](std::uint64_t filesDone) { EXPECT_EQ(filesDone, ++lastDone); };
+
+    const ExtractionSummary summary =
+        extract(archive, planExtraction(archive.tree(), {}), dir / "DIR", recorder);
+
+    EXPECT_EQ(recorder.events, events);
+    std::sort(written.begin(), written.end());
+    written.insert(written.begin(), "d/");
+    EXPECT_EQ(listing(dir / "DIR"), written);
+    EXPECT_EQ(summary.written + summary.notWritten, std::min<std::uint64_t>(Files, cancelAfter));
+    EXPECT_EQ(summary.cancelled, cancelAfter < Files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ManyFiles, testing::Values(UINT64_MAX, 1, 150), [](const auto& row) {
+    return row.param == UINT64_MAX ? std::string("Whole")
+                                   : "CancelledAfter" + std::to_string(row.param);
+});
 
 // Each file holds its own path.
 std::vector<StoredFile> manyFiles(int folders, int filesEach) {

@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
               {}}),
     [](const auto& row) { return row.param.title; });
 
-// A sparse Data file whose directory claims 4 GiB: reading it needs more
-// memory than the tool may have.
+// A sparse Data file whose directory claims 4 GiB: reading it into a tree
+// needs more memory than the tool may have. (Listing it takes no tree.)
 TEST(OutOfMemory, IsAMessageAndExitStatus2NotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
@@ -166,7 +166,7 @@ TEST(OutOfMemory, IsAMessageAndExitStatus2NotAnAbort) {
 
     ToolProcess process;
     process.addressSpaceLimit = 512ul << 20;
-    const ToolRun run = runTool({"list", "HUGE.DAT"}, workspace.path(), process);
+    const ToolRun run = runTool({"extract", "HUGE.DAT"}, workspace.path(), process);
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "tarnvik-cli: out of memory\n");

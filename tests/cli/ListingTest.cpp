@@ -1,4 +1,5 @@
 #include "archive/Archive.h"
+#include "cli/Cli.h"
 #include "cli/JsonListing.h"
 #include "cli/TextListing.h"
 #include "fixture/ArchiveImages.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 
 using namespace tarnvik;
 using namespace tarnvik::cli;
@@ -149,5 +151,89 @@ TEST(JsonListing, GrowsWithTheNodesNotWithTheirDepth) {
     EXPECT_TRUE(text.ends_with("{\"depth\":2001,\"name\":\"bottom\",\"kind\":\"file\",\"size\":1,"
                                "\"offset\":8}\n"));
 }
+
+struct DataFileCase {
+    std::string name;
+    std::string image;
+};
+
+// Folders `depth` deep, each named `name`, with a file at the bottom.
+std::string chain(std::size_t depth, const std::string& name) {
+    std::vector<DataRecord> records(depth, {name, 0, 0, 64});
+    records.push_back({"bottom", 8, 1});
+    return dataImage(records, 64);
+}
+
+class StreamedListing : public testing::TestWithParam<DataFileCase> {};
+
+// The tool lists a Data file as it reads its directory, without a tree: what
+// it writes to each stream, and its exit status, are those of the listings
+// of the file's tree, whatever the directory holds.
+TEST_P(StreamedListing, IsByteForByteTheTreesListing) {
+    TempDir dir;
+    const std::string path = (dir / "X.DAT").string();
+    writeFile(path, GetParam().image);
+    Archive archive;
+    const LoadResult loaded = archive.LoadDataFile(path);
+    const std::string warning =
+        loaded.complete ? ""
+                        : "tarnvik-cli: warning: the directory ends early: " +
+                              std::to_string(loaded.recordsRead) + " of " +
+                              std::to_string(loaded.recordsExpected) + " records read\n";
+    for (const bool json : {false, true}) {
+        std::ostringstream fromTree;
+        if (json)
+            writeJsonListing(archive.tree(), fromTree);
+        else
+            writeTextListing(archive.tree(), fromTree);
+        std::ostringstream out;
+        std::ostringstream err;
+
+        const int status = runCli(json ? std::vector<std::string>{"list", "--json", path}
+                                       : std::vector<std::string>{"list", path},
+                                  out, err, false);
+
+        SCOPED_TRACE(json ? "JSON" : "text");
+        EXPECT_EQ(out.str(), fromTree.str());
+        EXPECT_EQ(err.str(), warning);
+        EXPECT_EQ(status, loaded.complete ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFiles, StreamedListing,
+    testing::Values(DataFileCase{"Empty", dataImage({})},
+                    DataFileCase{"NestedWithNamesToEscape",
+                                 dataImage({{"data", 0, 0, 160},
+                                            {"levels", 0, 0, 64},
+                                            {"l01.dat", 24, 5},
+                                            {"q\"uote\\back", 4294967295u, 7},
+                                            {"e/", 0, 0, 32},
+                                            {std::string("caf\xE9\n\x01\x9D\x7F\x80", 9), 0, 0},
+                                            {"sixteen-bytes-na", 1, 2}})},
+                    // Entries whose bytes lie past the end of the file are listed
+                    // all the same.
+                    DataFileCase{"EntriesPastTheEnd", dataImage({{"past", 0xFFFFFF00u, 0xFF},
+                                                                 {"f", 0, 0, 64},
+                                                                 {"across", 4, 0xFFFFFFFFu}})},
+                    // The directory announces more records than the file holds.
+                    DataFileCase{"CutShort",
+                                 dataImage({{"a", 0, 1}, {"d", 0, 0, 96}, {"b", 0, 1}}, 32 * 9)},
+                    DataFileCase{"HeaderPastTheEnd", dataImage({{"a", 0, 1}}).substr(0, 8)},
+                    DataFileCase{"HeaderCutShort", dataImage({{"a", 0, 1}}).substr(0, 5)},
+                    // A folder claiming fewer bytes than its own record hands one back;
+                    // one claiming more than is left takes the records of the levels
+                    // above it.
+                    DataFileCase{"HostileCounts", dataImage({{"short", 0, 0, 5},
+                                                             {"a", 0, 1},
+                                                             {"greedy", 0, 0, 0xFFFF},
+                                                             {"b", 0, 1},
+                                                             {"c", 0, 0, 32},
+                                                             {"d", 0, 1}},
+                                                            64)},
+                    // Paths longer than a line are shortened to their last names.
+                    DataFileCase{"LongPathsShortened", chain(300, "folder")},
+                    DataFileCase{"LongNamesShortened", chain(40, "sixteen-bytes-na")}),
+    [](const auto& row) { return row.param.name; });
 
 } // namespace
