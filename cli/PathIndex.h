@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/LargeArray.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -33,7 +35,9 @@ private:
     // The slot holding `path`, or the empty one where it would go.
     std::size_t slotOf(std::string_view path, std::size_t hash) const;
 
-    std::vector<Slot> slots_;
+    // Huge pages where the system gives them: a million paths' slots span
+    // 48 MiB, and each look-up lands on a page of its own.
+    std::vector<Slot, LargeArrayAllocator<Slot>> slots_;
 };
 
 } // namespace tarnvik::cli
