@@ -4,7 +4,6 @@
 #include "ArchiveFile.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace tarnvik {
 
@@ -16,23 +15,32 @@ constexpr std::size_t BufferSize = 1 << 18;
 
 } // namespace
 
+Sha256 EntryHasher::hash(const ArchiveFile& archive, const TEntryLocation& location,
+                         const HashProgress& progress) {
+    buffer_.resize(std::max(buffer_.size(), std::min<std::size_t>(location.Size, BufferSize)));
+    std::uint64_t done = 0;
+    try {
+        while (done < location.Size) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(location.Size - done, BufferSize));
+            if (archive.readAt(location.Offset + done, buffer_.data(), count) != count)
+                throw ArchiveError::readError();
+            digest_.update(buffer_.data(), count);
+            done += count;
+            if (progress && !progress(done))
+                throw HashCancelled();
+        }
+    } catch (...) {
+        // The next entry starts a message of its own.
+        digest_.finish();
+        throw;
+    }
+    return digest_.finish();
+}
+
 Sha256 hashEntry(const ArchiveFile& archive, const TEntryLocation& location,
                  const HashProgress& progress) {
-    Sha256Digest digest;
-    const std::unique_ptr<unsigned char[]> buffer(
-        new unsigned char[std::min<std::size_t>(location.Size, BufferSize) + 1]);
-    std::uint64_t done = 0;
-    while (done < location.Size) {
-        const auto count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(location.Size - done, BufferSize));
-        if (archive.readAt(location.Offset + done, buffer.get(), count) != count)
-            throw ArchiveError::readError();
-        digest.update(buffer.get(), count);
-        done += count;
-        if (progress && !progress(done))
-            throw HashCancelled();
-    }
-    return digest.finish();
+    return EntryHasher().hash(archive, location, progress);
 }
 
 std::string toHex(const Sha256& hash) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarnvik {
 
@@ -20,9 +21,22 @@ public:
     const char* what() const noexcept override { return "cancelled"; }
 };
 
-// The SHA-256 of the entry's stored bytes, read through a buffer of a fixed
-// size. Throws ArchiveError "Stream read error" when the entry runs past the
-// end of the archive.
+// Hashes entries one after another with one digest and one buffer, so that
+// an archive of many small entries pays for setting them up once.
+class EntryHasher {
+public:
+    // The SHA-256 of the entry's stored bytes, read through a buffer of a
+    // fixed size. Throws ArchiveError "Stream read error" when the entry runs
+    // past the end of the archive.
+    Sha256 hash(const ArchiveFile& archive, const TEntryLocation& location,
+                const HashProgress& progress = {});
+
+private:
+    Sha256Digest digest_;
+    std::vector<unsigned char> buffer_;
+};
+
+// One entry's SHA-256, as EntryHasher::hash makes it.
 Sha256 hashEntry(const ArchiveFile& archive, const TEntryLocation& location,
                  const HashProgress& progress = {});
 

@@ -12,6 +12,8 @@ using Sha256 = std::array<unsigned char, 32>;
 // (Sha256OpenSsl.cpp), CNG's bcrypt.dll on Windows (Sha256Windows.cpp), so
 // that a Windows build depends on the system's DLLs only. Throws
 // std::runtime_error "SHA-256 is not available" when the system has none.
+// One object hashes one message after another: setting the algorithm up
+// costs more than hashing a small entry, so it is done once.
 class Sha256Digest {
 public:
     Sha256Digest();
@@ -20,7 +22,8 @@ public:
     Sha256Digest& operator=(const Sha256Digest&) = delete;
 
     void update(const void* bytes, std::size_t count);
-    // The digest of everything given to update; the object is done with.
+    // The digest of everything given to update since the object was made or
+    // last finished; the next update starts a new message.
     Sha256 finish();
 
 private:

@@ -33,9 +33,10 @@ struct Sha256Digest::State {
 
 Sha256Digest::Sha256Digest() : state_(std::make_unique<State>()) {
     const BCRYPT_ALG_HANDLE provider = sha256Provider();
-    // No object buffer: CNG keeps the hash's state itself.
-    if (!provider ||
-        !BCRYPT_SUCCESS(::BCryptCreateHash(provider, &state_->hash, nullptr, 0, nullptr, 0, 0)))
+    // No object buffer: CNG keeps the hash's state itself. Reusable: each
+    // BCryptFinishHash starts the next message without a new hash object.
+    if (!provider || !BCRYPT_SUCCESS(::BCryptCreateHash(provider, &state_->hash, nullptr, 0,
+                                                        nullptr, 0, BCRYPT_HASH_REUSABLE_FLAG)))
         throw std::runtime_error("SHA-256 is not available");
 }
 

@@ -3,14 +3,15 @@
 #include "CommandLine.h"
 #include "FileHashes.h"
 #include "ListedPath.h"
+#include "PathIndex.h"
 #include "Progress.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/EntryHash.h"
 #include "archive/PreOrder.h"
 
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 namespace tarnvik::cli {
 
@@ -21,7 +22,8 @@ enum ExitStatus { Same = 0, Differ = 1, Trouble = 2 };
 struct File {
     std::string path; // as listed, with #N from the second occurrence on
     std::uint32_t size = 0;
-    std::string sha256;
+    std::uint32_t occurrences = 1; // of its path so far, kept by its first file
+    Sha256 sha256{};
 };
 
 // The archive's files in tree order; nullopt when it cannot be read whole.
@@ -41,22 +43,28 @@ std::optional<std::vector<File>> readFiles(const std::string& name, ArchiveKind 
         progress.report(error.withReason());
         return std::nullopt;
     }
-    bool allHashed = true;
-    const std::vector<std::string> hashes = hashFiles(archive, progress, allHashed);
+    const EntryTree& tree = archive.tree();
+    std::vector<Sha256> hashes(tree.size());
+    std::size_t fileCount = 0;
+    const bool allHashed = hashFiles(archive, progress, [&](NodeId id, const Sha256& hash) {
+        hashes[id] = hash;
+        ++fileCount;
+    });
     if (!allHashed)
         return std::nullopt;
-    const EntryTree& tree = archive.tree();
+    // Reserved whole, so that the paths stay where they are for the index.
     std::vector<File> files;
-    std::unordered_map<std::string, std::uint32_t> occurrences;
+    files.reserve(fileCount);
+    PathIndex firstWithPath(fileCount);
     visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
         const TEntryLocation* location = tree.location(id);
         if (!location)
             return true;
-        std::string path = listedPath(tree, id);
-        const std::uint32_t occurrence = ++occurrences[path];
-        if (occurrence > 1)
-            path += '#' + std::to_string(occurrence);
-        files.push_back({std::move(path), location->Size, hashes[id]});
+        const auto number = static_cast<std::uint32_t>(files.size());
+        File& file = files.emplace_back(listedPath(tree, id), location->Size, 1, hashes[id]);
+        const std::uint32_t first = firstWithPath.insert(file.path, number);
+        if (first != number)
+            file.path += '#' + std::to_string(++files[first].occurrences);
         return false;
     });
     return files;
@@ -80,7 +88,7 @@ public:
     void onlyIn(std::string_view side, const File& file) {
         if (json_)
             out_ << "{\"change\":\"only-in-" << side << "\",\"path\":" << jsonString(file.path)
-                 << ",\"size\":" << file.size << ",\"sha256\":\"" << file.sha256 << "\"}\n";
+                 << ",\"size\":" << file.size << ",\"sha256\":\"" << toHex(file.sha256) << "\"}\n";
         else
             out_ << "only in " << (side == "old" ? "OLD" : "NEW") << "  " << file.path << '\n';
         differ_ = true;
@@ -90,8 +98,8 @@ public:
         if (json_)
             out_ << "{\"change\":\"changed\",\"path\":" << jsonString(old.path)
                  << ",\"old_size\":" << old.size << ",\"new_size\":" << now.size
-                 << ",\"old_sha256\":\"" << old.sha256 << "\",\"new_sha256\":\"" << now.sha256
-                 << "\"}\n";
+                 << ",\"old_sha256\":\"" << toHex(old.sha256) << "\",\"new_sha256\":\""
+                 << toHex(now.sha256) << "\"}\n";
         else if (old.size != now.size)
             out_ << "changed      " << old.path << "  (size " << old.size << " -> " << now.size
                  << ")\n";
@@ -104,7 +112,7 @@ public:
         if (json_)
             out_ << "{\"change\":\"moved\",\"old_path\":" << jsonString(old.path)
                  << ",\"new_path\":" << jsonString(now.path) << ",\"size\":" << old.size
-                 << ",\"sha256\":\"" << old.sha256 << "\"}\n";
+                 << ",\"sha256\":\"" << toHex(old.sha256) << "\"}\n";
         else
             out_ << "moved        " << old.path << " -> " << now.path << '\n';
         differ_ = true;
@@ -126,26 +134,26 @@ int diffArchives(const CommandLine& line, std::ostream& out, Progress& progress)
     if (!oldFiles || !newFiles)
         return Trouble;
 
-    std::unordered_map<std::string_view, std::size_t> newByPath;
+    PathIndex newByPath(newFiles->size());
     for (std::size_t i = 0; i < newFiles->size(); ++i)
-        newByPath.emplace((*newFiles)[i].path, i);
+        newByPath.insert((*newFiles)[i].path, static_cast<std::uint32_t>(i));
     std::vector<bool> newPaired(newFiles->size());
     Report report(out, line.json);
     std::vector<const File*> removed;
     for (const File& old : *oldFiles) {
         const auto match = newByPath.find(old.path);
-        if (match == newByPath.end()) {
+        if (!match) {
             removed.push_back(&old);
             continue;
         }
-        newPaired[match->second] = true;
-        const File& now = (*newFiles)[match->second];
+        newPaired[*match] = true;
+        const File& now = (*newFiles)[*match];
         if (old.size != now.size || old.sha256 != now.sha256)
             report.changed(old, now);
     }
     // A file gone from one path and one with its bytes new at another moved;
     // several with the same bytes pair in order.
-    std::multimap<std::string_view, std::size_t> added;
+    std::multimap<Sha256, std::size_t> added;
     for (std::size_t i = 0; i < newFiles->size(); ++i)
         if (!newPaired[i])
             added.emplace((*newFiles)[i].sha256, i);

@@ -15,6 +15,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 #include "archive/DataFileReader.h"
+#include "archive/EntryHash.h"
 #include "archive/ExtractionPlan.h"
 
 #include <algorithm>
@@ -38,8 +39,12 @@ int listed(std::ostream& out, Progress& progress, bool allHashed) {
 
 int list(const CommandLine& line, const Archive& archive, std::ostream& out, Progress& progress) {
     bool allHashed = true;
-    const std::vector<std::string> hashes =
-        line.hash ? hashFiles(archive, progress, allHashed) : std::vector<std::string>();
+    std::vector<std::string> hashes;
+    if (line.hash) {
+        hashes.resize(archive.tree().size());
+        allHashed = hashFiles(archive, progress,
+                              [&](NodeId id, const Sha256& hash) { hashes[id] = toHex(hash); });
+    }
     if (line.json)
         writeJsonListing(archive.tree(), out, hashes);
     else

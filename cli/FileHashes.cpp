@@ -8,16 +8,17 @@
 
 namespace tarnvik::cli {
 
-std::vector<std::string> hashFiles(const Archive& archive, Progress& progress, bool& allHashed) {
+bool hashFiles(const Archive& archive, Progress& progress,
+               const std::function<void(NodeId, const Sha256&)>& hashed) {
     const EntryTree& tree = archive.tree();
-    std::vector<std::string> hashes(tree.size());
-    allHashed = true;
+    EntryHasher hasher;
+    bool allHashed = true;
     for (NodeId id = 0; id < tree.size(); ++id) {
         const TEntryLocation* location = tree.location(id);
         if (!location)
             continue;
         try {
-            hashes[id] = toHex(hashEntry(*archive.file(), *location));
+            hashed(id, hasher.hash(*archive.file(), *location));
         } catch (const ArchiveError& error) {
             if (error.kind() != ArchiveError::Kind::Read)
                 throw;
@@ -27,7 +28,7 @@ std::vector<std::string> hashFiles(const Archive& archive, Progress& progress, b
             allHashed = false;
         }
     }
-    return hashes;
+    return allHashed;
 }
 
 } // namespace tarnvik::cli

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "archive/EntryTree.h"
+#include "archive/Sha256.h"
+
+#include <functional>
 
 namespace tarnvik {
 class Archive;
@@ -11,9 +13,10 @@ namespace tarnvik::cli {
 
 class Progress;
 
-// The SHA-256 of every file of the archive as 64 hexadecimal digits, by node
-// id; empty for folders and for files that run past the end of the archive,
-// each of which is reported through `progress` and clears `allHashed`.
-std::vector<std::string> hashFiles(const Archive& archive, Progress& progress, bool& allHashed);
+// Gives the SHA-256 of every file of the archive to `hashed`, in order of
+// node id. A file that runs past the end of the archive is reported through
+// `progress` instead; returns whether every file was hashed.
+bool hashFiles(const Archive& archive, Progress& progress,
+               const std::function<void(NodeId, const Sha256&)>& hashed);
 
 } // namespace tarnvik::cli

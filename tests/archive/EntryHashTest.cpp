@@ -74,4 +74,24 @@ TEST(EntryHash, StopsWhenProgressSaysSo) {
     EXPECT_LT(reported, location.Size);
 }
 
+// One hasher serves a whole archive: an entry given up half hashed must not
+// leak into the next one's digest.
+TEST(EntryHasher, StartsEveryEntryAfreshAfterOneItGaveUp) {
+    TempDir dir;
+    writeFile(dir / "X.DAT",
+              dataFileWithFiles({{"big", std::string(1 << 20, 'a')}, {"abc", "abc"}}));
+    Archive archive;
+    archive.LoadDataFile(dir / "X.DAT");
+    const TEntryLocation big = *archive.tree().location(archive.tree().child(0, 0));
+    const TEntryLocation abc = *archive.tree().location(archive.tree().child(0, 1));
+    EntryHasher hasher;
+
+    EXPECT_THROW(hasher.hash(*archive.file(), big, [](std::uint64_t) { return false; }),
+                 HashCancelled);
+    const std::string abcHex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(toHex(hasher.hash(*archive.file(), abc)), abcHex);
+    EXPECT_EQ(hasher.hash(*archive.file(), big), hashEntry(*archive.file(), big));
+    EXPECT_EQ(toHex(hasher.hash(*archive.file(), abc)), abcHex);
+}
+
 } // namespace
