@@ -20,16 +20,6 @@ RecordReader::RecordReader(const ArchiveFile& file, std::uint64_t position, std:
           MaxBlockSize / recordSize * recordSize))),
       block_(new unsigned char[blockSize_]) {}
 
-const unsigned char* RecordReader::next() {
-    if (end_ - begin_ < recordSize_ && !refill()) {
-        ranShort_ = true;
-        return nullptr;
-    }
-    const unsigned char* record = block_.get() + begin_;
-    begin_ += recordSize_;
-    return record;
-}
-
 bool RecordReader::refill() {
     if (atEnd_)
         return false;

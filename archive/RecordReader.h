@@ -18,8 +18,17 @@ public:
     RecordReader(const ArchiveFile& file, std::uint64_t position, std::size_t recordSize,
                  std::uint64_t expectedBytes);
 
-    // The next record, or null once the file has run short.
-    const unsigned char* next();
+    // The next record, or null once the file has run short. Inline, as a
+    // directory walk asks for each of up to millions of records.
+    const unsigned char* next() {
+        if (end_ - begin_ < recordSize_ && !refill()) {
+            ranShort_ = true;
+            return nullptr;
+        }
+        const unsigned char* record = block_.get() + begin_;
+        begin_ += recordSize_;
+        return record;
+    }
     bool ranShort() const { return ranShort_; }
 
 private:

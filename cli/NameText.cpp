@@ -3,6 +3,7 @@
 #include "archive/Windows1252.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarnvik::cli {
 
@@ -40,6 +41,14 @@ bool isPrintableAscii(std::string_view name) {
     return true;
 }
 
+// The bytes a listed name shows as they are: printable ASCII but "\" and "/".
+constexpr std::array<bool, 256> ListedAsIs = [] {
+    std::array<bool, 256> table{};
+    for (unsigned byte = 0x20; byte < 0x7F; ++byte)
+        table[byte] = byte != '\\' && byte != '/';
+    return table;
+}();
+
 } // namespace
 
 void appendShownName(std::string& out, std::string_view archiveName) {
@@ -51,9 +60,8 @@ void appendShownName(std::string& out, std::string_view archiveName) {
 
 void appendListedName(std::string& out, std::string_view archiveName) {
     const auto special = [](unsigned char byte) { return byte == '\\' || byte == '/'; };
-    if (std::none_of(archiveName.begin(), archiveName.end(), [&](char c) {
-            return c < 0x20 || c > 0x7E || special(static_cast<unsigned char>(c));
-        })) {
+    if (std::all_of(archiveName.begin(), archiveName.end(),
+                    [](char c) { return ListedAsIs[static_cast<unsigned char>(c)]; })) {
         out += archiveName;
         return;
     }
