@@ -61,6 +61,8 @@ std::string writePathArgument(const EntryPath& path) {
                 written += "\\\\";
             else if (c == '/')
                 written += "\\x2F";
+            else if (c == '#')
+                written += "\\x23";
             else
                 written += c;
         }

@@ -15,8 +15,8 @@ namespace tarnvik::cli {
 EntryPath readPathArgument(std::string_view argument);
 
 // The other way, for messages: a path as an argument that reads back to it,
-// its "\" doubled, a "/" inside a name and a leading "." name escaped, its
-// control characters shown as \xNN.
+// its "\" doubled, a "/" or "#" inside a name and a leading "." name
+// escaped, its control characters shown as \xNN.
 std::string writePathArgument(const EntryPath& path);
 
 } // namespace tarnvik::cli
