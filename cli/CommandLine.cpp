@@ -4,7 +4,6 @@
 #include "PathArgument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <getopt.h>
 #include <optional>
 #include <span>
@@ -338,7 +337,7 @@ private:
             throw UsageError("list takes one ARCHIVE, not '" + shown(positional[1]) + "'");
         if (line_.command == Command::Extract)
             for (const char* path : positional.subspan(1))
-                line_.paths.push_back(readPathArgument(path));
+                line_.paths.push_back(readPathChoice(path));
         line_.kind = kindOf(line_.archive, kind_, "--kind");
     }
 
@@ -365,27 +364,14 @@ private:
             line_.replacements.push_back(readReplacement(argument));
     }
 
-    // PATH=FILE, the PATH perhaps ending in #N. A "=" or "#" inside a name is
-    // written \x3D or \x23, so the first "=" and the last "#" are ours.
+    // PATH=FILE, the PATH perhaps ending in #N. A "=" inside a name is
+    // written \x3D, so the first "=" is ours.
     static ReplacementArgument readReplacement(std::string_view argument) {
         const auto equals = argument.find('=');
         if (equals == std::string_view::npos || equals + 1 == argument.size())
             throw UsageError("replace takes PATH=FILE, not '" + shown(argument) + "'");
-        ReplacementArgument replacement;
-        std::string_view path = argument.substr(0, equals);
-        replacement.file = argument.substr(equals + 1);
-        if (const auto hash = path.rfind('#'); hash != std::string_view::npos) {
-            const std::string_view number = path.substr(hash + 1);
-            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
-                                                      replacement.occurrence);
-            if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
-                replacement.occurrence == 0)
-                throw UsageError("'" + shown(argument) +
-                                 "': #N counts from 1; write a \"#\" in a name as \\x23");
-            path = path.substr(0, hash);
-        }
-        replacement.path = readPathArgument(path);
-        return replacement;
+        PathChoice choice = readPathChoice(argument.substr(0, equals));
+        return {std::move(choice.path), choice.file, std::string(argument.substr(equals + 1))};
     }
 
     ArchiveKind kindOf(const std::string& archive, std::optional<ArchiveKind> kind,

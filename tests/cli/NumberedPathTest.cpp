@@ -1,3 +1,4 @@
+#include "DiskListing.h"
 #include "RunTool.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
@@ -26,6 +27,8 @@ struct Use {
     // Run after the command, e.g. to see what a replace wrote.
     std::vector<std::string> check = {};
     std::string checkOut = {};
+    // What an extraction wrote.
+    std::vector<std::string> dir = {};
 };
 
 void PrintTo(const Use& row, std::ostream* out) {
@@ -50,6 +53,9 @@ TEST_P(NumberedPath, NamesOneFileWhereverItIsPrintedOrRead) {
         const ToolRun check = runTool(row.check, work.path());
         EXPECT_EQ(check.out, row.checkOut);
         EXPECT_EQ(check.err, "");
+    }
+    if (!row.dir.empty()) {
+        EXPECT_EQ(diskListing(work / "DIR"), row.dir);
     }
 }
 
@@ -101,8 +107,32 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             "",
             "tarnvik-cli: x#2: written as DIR/x~2\n",
-            {"extract", "-o", "ONE", "D.DAT", "x\\x232", "d\\x23"},
-            ""},
+            {},
+            "",
+            {"d#/", "d#/x=one", "x#2=three", "x=one", "x~2=two"}},
+        Use{"ExtractReadsTheEscapedHash",
+            {"extract", "-o", "DIR", "D.DAT", "x\\x232", "d\\x23"},
+            0,
+            "",
+            "",
+            {},
+            "",
+            {"d#/", "d#/x=one", "x#2=three"}},
+        // The name it gets does not depend on what else is taken.
+        Use{"ExtractTakesTheSecondXAlone",
+            {"extract", "-o", "DIR", "D.DAT", "x#2"},
+            0,
+            "",
+            "tarnvik-cli: x#2: written as DIR/x~2\n",
+            {},
+            "",
+            {"x~2=two"}},
+        Use{"ExtractReportsANumberPastTheFiles",
+            {"extract", "-o", "DIR", "D.DAT", "x#3", "d\\x23/x#2"},
+            1,
+            "",
+            "tarnvik-cli: x#3: not in the archive\n"
+            "tarnvik-cli: d\\x23/x#2: not in the archive\n"},
         Use{"ExtractReportsAnEscapedPathAsGiven",
             {"extract", "-o", "DIR", "D.DAT", "x\\x233"},
             1,
