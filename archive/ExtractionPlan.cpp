@@ -16,11 +16,11 @@ struct OutputName {
     bool renamed = false;
 };
 
-std::vector<std::uint8_t> markSelection(const EntryTree& tree, const std::vector<EntryPath>& paths,
-                                        std::vector<EntryPath>& unmatched) {
+std::vector<std::uint8_t> markSelection(const EntryTree& tree, const std::vector<PathChoice>& paths,
+                                        std::vector<PathChoice>& unmatched) {
     std::vector<std::uint8_t> marks(tree.size(), paths.empty() ? Selected : Unselected);
-    for (const EntryPath& path : paths) {
-        const std::vector<NodeId> found = findPath(tree, path);
+    for (const PathChoice& path : paths) {
+        const std::vector<NodeId> found = findChoice(tree, path);
         if (found.empty())
             unmatched.push_back(path);
         for (const NodeId id : found) {
@@ -55,7 +55,7 @@ void addStep(ExtractionPlan& plan, const EntryTree& tree, NodeId id, std::uint32
 
 } // namespace
 
-ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<EntryPath>& paths) {
+ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<PathChoice>& paths) {
     ExtractionPlan plan;
     if (tree.empty())
         return plan;

@@ -24,15 +24,15 @@ struct ExtractionStep {
 // else is selected.
 struct ExtractionPlan {
     std::vector<ExtractionStep> steps;
-    std::vector<EntryPath> unmatchedPaths;
+    std::vector<PathChoice> unmatchedPaths;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
 
 // With no `paths`, every folder and file; otherwise the nodes the paths name
-// (findPath), everything below the folders among them, and the folders on
+// (findChoice), everything below the folders among them, and the folders on
 // the way to them.
-ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<EntryPath>& paths);
+ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<PathChoice>& paths);
 
 // A folder or file and everything below it, the node itself right in the
 // output folder under the name it gets among its siblings; the root stands

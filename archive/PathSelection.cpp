@@ -23,4 +23,14 @@ std::vector<NodeId> findPath(const EntryTree& tree, const EntryPath& path) {
     return level;
 }
 
+std::vector<NodeId> findChoice(const EntryTree& tree, const PathChoice& choice) {
+    std::vector<NodeId> found = findPath(tree, choice.path);
+    if (choice.file == 0)
+        return found;
+    std::erase_if(found, [&](NodeId id) { return tree.kind(id) != ekFile; });
+    if (choice.file > found.size())
+        return {};
+    return {found[choice.file - 1]};
+}
+
 } // namespace tarnvik

@@ -81,7 +81,7 @@ int listDataFile(const CommandLine& line, std::ostream& out, Progress& progress)
 
 int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
-    for (const EntryPath& path : plan.unmatchedPaths)
+    for (const PathChoice& path : plan.unmatchedPaths)
         progress.report(writePathArgument(path) + ": not in the archive");
     const bool allWritten =
         extractToFolder(archive, plan, {line.outputDir, line.overwrite}, progress);

@@ -4,7 +4,6 @@
 #include "PathArgument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <getopt.h>
 #include <optional>
 #include <span>
@@ -29,8 +28,9 @@ constexpr std::string_view Help =
     "Commands:\n"
     "  list      Print every folder and file in tree order: size in decimal, offset\n"
     "            in hexadecimal and path, then a total line. In a path a \"\\\" in a\n"
-    "            name shows as \"\\\\\", a \"/\" in a name and control characters as\n"
-    "            \\xNN, so each line names one entry. A path longer than 256 bytes\n"
+    "            name shows as \"\\\\\", a \"/\" or \"#\" in a name and control\n"
+    "            characters as \\xNN, so each line names one entry (PATH#N is the\n"
+    "            Nth file of a path held by several). A path longer than 256 bytes\n"
     "            shows \"\\[N]/\" in place of its first N folders: the path of the\n"
     "            last folder listed before it at depth N. With --json print JSON\n"
     "            Lines instead, one object per entry with its depth, name and kind,\n"
@@ -39,7 +39,7 @@ constexpr std::string_view Help =
     "            the archive's folders. With no PATH, every file. A PATH names a file\n"
     "            or a folder as list shows it, \"\\\\\" and \\xNN included; a leading\n"
     "            \"./\" or \"/\", a trailing \"/\" and doubled \"/\" do not matter. A\n"
-    "            folder selects everything below it.\n"
+    "            folder selects everything below it, PATH#N the Nth file of PATH.\n"
     "  diff      Compare the files of OLD and NEW by path and print what differs:\n"
     "            \"only in OLD\", \"only in NEW\", \"changed\" (other size or\n"
     "            SHA-256) and \"moved\" (the same bytes under another path). The\n"
@@ -338,7 +338,7 @@ private:
             throw UsageError("list takes one ARCHIVE, not '" + shown(positional[1]) + "'");
         if (line_.command == Command::Extract)
             for (const char* path : positional.subspan(1))
-                line_.paths.push_back(readPathArgument(path));
+                line_.paths.push_back(readPathChoice(path));
         line_.kind = kindOf(line_.archive, kind_, "--kind");
     }
 
@@ -365,27 +365,14 @@ private:
             line_.replacements.push_back(readReplacement(argument));
     }
 
-    // PATH=FILE, the PATH perhaps ending in #N. A "=" or "#" inside a name is
-    // written \x3D or \x23, so the first "=" and the last "#" are ours.
+    // PATH=FILE, the PATH perhaps ending in #N. A "=" inside a name is
+    // written \x3D, so the first "=" is ours.
     static ReplacementArgument readReplacement(std::string_view argument) {
         const auto equals = argument.find('=');
         if (equals == std::string_view::npos || equals + 1 == argument.size())
             throw UsageError("replace takes PATH=FILE, not '" + shown(argument) + "'");
-        ReplacementArgument replacement;
-        std::string_view path = argument.substr(0, equals);
-        replacement.file = argument.substr(equals + 1);
-        if (const auto hash = path.rfind('#'); hash != std::string_view::npos) {
-            const std::string_view number = path.substr(hash + 1);
-            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
-                                                      replacement.occurrence);
-            if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
-                replacement.occurrence == 0)
-                throw UsageError("'" + shown(argument) +
-                                 "': #N counts from 1; write a \"#\" in a name as \\x23");
-            path = path.substr(0, hash);
-        }
-        replacement.path = readPathArgument(path);
-        return replacement;
+        PathChoice choice = readPathChoice(argument.substr(0, equals));
+        return {std::move(choice.path), choice.file, std::string(argument.substr(equals + 1))};
     }
 
     ArchiveKind kindOf(const std::string& archive, std::optional<ArchiveKind> kind,

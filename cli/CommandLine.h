@@ -31,7 +31,7 @@ struct CommandLine {
     std::string outputDir = ".";
     bool overwrite = false;
     std::string archive;
-    std::vector<EntryPath> paths;
+    std::vector<PathChoice> paths;
     // diff: the second archive and its kind; `archive` is the first.
     std::string newArchive;
     ArchiveKind newKind = ArchiveKind::Bundle;

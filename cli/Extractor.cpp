@@ -1,5 +1,6 @@
 #include "Extractor.h"
 
+#include "ListedPath.h"
 #include "NameText.h"
 #include "Progress.h"
 #include "RemovePartialOnSignal.h"
@@ -8,8 +9,6 @@
 #include "archive/Extraction.h"
 #include "archive/Platform.h"
 
-#include <vector>
-
 namespace tarnvik::cli {
 
 namespace {
@@ -17,7 +16,7 @@ namespace {
 class ToolObserver : public ExtractionObserver {
 public:
     ToolObserver(const EntryTree& tree, const ExtractionOptions& options, Progress& progress)
-        : tree_(tree), options_(options), progress_(progress) {}
+        : names_(tree), options_(options), progress_(progress) {}
 
     ExistingFileAnswer fileExists(const ExtractionEvent&) override {
         return options_.overwrite ? ExistingFileAnswer::ReplaceAll : ExistingFileAnswer::Skip;
@@ -60,23 +59,7 @@ public:
 
 private:
     void report(const ExtractionEvent& event, const std::string& message) {
-        progress_.report(shownEntry(event.step.node) + ": " + message);
-    }
-
-    // The entry's path in the archive, a folder's ending in "/".
-    std::string shownEntry(NodeId node) const {
-        std::vector<NodeId> way;
-        for (NodeId id = node; id != tree_.root(); id = tree_.parent(id))
-            way.push_back(id);
-        std::string shown;
-        for (auto id = way.rbegin(); id != way.rend(); ++id) {
-            if (id != way.rbegin())
-                shown += '/';
-            appendShownName(shown, tree_.text(*id));
-        }
-        if (tree_.kind(node) == ekFolder)
-            shown += '/';
-        return shown;
+        progress_.report(names_(event.step.node) + ": " + message);
     }
 
     std::string shownOutput(const ExtractionEvent& event) const {
@@ -85,7 +68,8 @@ private:
         return shown;
     }
 
-    const EntryTree& tree_;
+    // As list shows them, so that a message names the one entry it is about.
+    EntryNames names_;
     const ExtractionOptions& options_;
     Progress& progress_;
 };

@@ -1,8 +1,8 @@
 #include "ListedPath.h"
 
 #include "NameText.h"
-
-#include <vector>
+#include "PathIndex.h"
+#include "archive/PreOrder.h"
 
 namespace tarnvik::cli {
 
@@ -17,6 +17,36 @@ std::string listedPath(const EntryTree& tree, NodeId id) {
         appendListedName(path, tree.text(*node));
     }
     return path;
+}
+
+std::vector<std::uint32_t> fileOccurrences(const EntryTree& tree, const PathIndex& paths) {
+    std::vector<std::uint32_t> occurrences(tree.size());
+    // Counted under each path's number, which is the id of a node of it.
+    std::vector<std::uint32_t> filesSoFar(tree.size());
+    visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
+        if (tree.kind(id) != ekFile)
+            return true;
+        occurrences[id] = ++filesSoFar[paths.number(id)];
+        return false;
+    });
+    return occurrences;
+}
+
+std::string listedFilePath(const EntryTree& tree, NodeId id, std::uint32_t occurrence) {
+    std::string path = listedPath(tree, id);
+    if (occurrence > 1)
+        path += '#' + std::to_string(occurrence);
+    return path;
+}
+
+EntryNames::EntryNames(const EntryTree& tree) : tree_(tree) {}
+
+std::string EntryNames::operator()(NodeId id) {
+    if (tree_.kind(id) != ekFile)
+        return listedPath(tree_, id) + '/';
+    if (occurrences_.empty())
+        occurrences_ = fileOccurrences(tree_, PathIndex(tree_));
+    return listedFilePath(tree_, id, occurrences_[id]);
 }
 
 } // namespace tarnvik::cli

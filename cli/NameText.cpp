@@ -41,11 +41,17 @@ bool isPrintableAscii(std::string_view name) {
     return true;
 }
 
-// The bytes a listed name shows as they are: printable ASCII but "\" and "/".
+// A listed name's bytes that stand for something else: "\" begins an escape,
+// "/" parts names and "#" numbers the files of one path ("PATH#2").
+constexpr bool isListedSpecial(unsigned char byte) {
+    return byte == '\\' || byte == '/' || byte == '#';
+}
+
+// The bytes a listed name shows as they are: printable ASCII but the special.
 constexpr std::array<bool, 256> ListedAsIs = [] {
     std::array<bool, 256> table{};
     for (unsigned byte = 0x20; byte < 0x7F; ++byte)
-        table[byte] = byte != '\\' && byte != '/';
+        table[byte] = !isListedSpecial(static_cast<unsigned char>(byte));
     return table;
 }();
 
@@ -59,13 +65,12 @@ void appendShownName(std::string& out, std::string_view archiveName) {
 }
 
 void appendListedName(std::string& out, std::string_view archiveName) {
-    const auto special = [](unsigned char byte) { return byte == '\\' || byte == '/'; };
     if (std::all_of(archiveName.begin(), archiveName.end(),
                     [](char c) { return ListedAsIs[static_cast<unsigned char>(c)]; })) {
         out += archiveName;
         return;
     }
-    appendEscaped(out, windows1252ToUtf8(archiveName), special,
+    appendEscaped(out, windows1252ToUtf8(archiveName), isListedSpecial,
                   [](std::string& text, unsigned char c) {
                       if (c == '\\') {
                           text += "\\\\";

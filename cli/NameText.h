@@ -12,7 +12,8 @@ namespace tarnvik::cli {
 // so a name can neither break a line nor drive the terminal.
 void appendShownName(std::string& out, std::string_view archiveName);
 // For the text listing, where a line must read back to one entry: as above,
-// and a "\" shows as "\\" and a "/" (inside a name) as \x2F.
+// and a "\" shows as "\\", a "/" (inside a name) as \x2F and a "#" as \x23,
+// as "PATH#N" names the Nth file of a path.
 void appendListedName(std::string& out, std::string_view archiveName);
 // The same as appendShownName for text that is UTF-8 already, such as a name on disk.
 void appendShownText(std::string& out, std::string_view utf8);

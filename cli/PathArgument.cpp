@@ -19,6 +19,9 @@ std::string shownArgument(std::string_view argument) {
 // One name between separators, its escapes undone.
 void appendUnescapedName(std::string& out, std::string_view name, std::string_view argument) {
     for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '#')
+            throw UsageError("PATH '" + shownArgument(argument) +
+                             "': a \"#\" in a name is written \\x23; #N goes at the end");
         if (name[i] != '\\') {
             out += name[i];
             continue;
@@ -61,11 +64,36 @@ std::string writePathArgument(const EntryPath& path) {
                 written += "\\\\";
             else if (c == '/')
                 written += "\\x2F";
+            else if (c == '#')
+                written += "\\x23";
             else
                 written += c;
         }
     }
     return shownArgument(written);
+}
+
+std::string writePathArgument(const PathChoice& choice) {
+    std::string written = writePathArgument(choice.path);
+    if (choice.file != 0)
+        written += '#' + std::to_string(choice.file);
+    return written;
+}
+
+PathChoice readPathChoice(std::string_view argument) {
+    const auto hash = argument.rfind('#');
+    if (hash == std::string_view::npos)
+        return {readPathArgument(argument)};
+    PathChoice choice;
+    const std::string_view number = argument.substr(hash + 1);
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), choice.file);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+        choice.file == 0)
+        throw UsageError("PATH '" + shownArgument(argument) +
+                         "': #N counts from 1; write a \"#\" in a name as \\x23");
+    choice.path = readPathArgument(argument.substr(0, hash));
+    return choice;
 }
 
 EntryPath readPathArgument(std::string_view argument) {

@@ -7,37 +7,53 @@ namespace tarnvik::cli {
 
 namespace {
 
+std::size_t hashOf(NodeId folder, std::string_view name) {
+    std::uint64_t hash = std::hash<std::string_view>()(name) + folder * 0x9E3779B97F4A7C15u;
+    hash ^= hash >> 31;
+    hash *= 0xBF58476D1CE4E5B9u;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
 // The hash's upper half: its lower bits choose the slot.
 std::uint32_t tag(std::size_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
 }
 
 } // namespace
 
-// At most half full, so that a probe passes few other paths.
-PathIndex::PathIndex(std::size_t count) : slots_(std::bit_ceil(2 * count + 1)) {}
-
-std::uint32_t PathIndex::insert(std::string_view path, std::uint32_t number) {
-    const std::size_t hash = std::hash<std::string_view>()(path);
-    Slot& slot = slots_[slotOf(path, hash)];
-    if (slot.number == Empty)
-        slot = {path.data(), static_cast<std::uint32_t>(path.size()), tag(hash), number};
-    return slot.number;
+// At most half full, so that a probe passes few other paths. A parent comes
+// before its children in node order, so its number is known when they come.
+PathIndex::PathIndex(const EntryTree& tree)
+    : tree_(tree), numbers_(tree.size()), slots_(std::bit_ceil(2 * tree.size() + 1)) {
+    for (NodeId id = 0; id < tree.size(); ++id) {
+        if (id == tree.root()) {
+            numbers_[id] = id;
+            continue;
+        }
+        const NodeId folder = numbers_[tree.parent(id)];
+        const std::string_view name = tree.text(id);
+        const std::size_t hash = hashOf(folder, name);
+        Slot& slot = slots_[slotOf(folder, name, hash)];
+        if (slot.node == NoNode)
+            slot = {id, tag(hash)};
+        numbers_[id] = slot.node;
+    }
 }
 
-std::optional<std::uint32_t> PathIndex::find(std::string_view path) const {
-    const Slot& slot = slots_[slotOf(path, std::hash<std::string_view>()(path))];
-    if (slot.number == Empty)
+std::optional<NodeId> PathIndex::find(NodeId folder, std::string_view name) const {
+    const Slot& slot = slots_[slotOf(folder, name, hashOf(folder, name))];
+    if (slot.node == NoNode)
         return std::nullopt;
-    return slot.number;
+    return slot.node;
 }
 
-std::size_t PathIndex::slotOf(std::string_view path, std::size_t hash) const {
+std::size_t PathIndex::slotOf(NodeId folder, std::string_view name, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.number == Empty || (slot.tag == tag(hash) && slot.size == path.size() &&
-                                     std::string_view(slot.text, slot.size) == path))
+        if (slot.node == NoNode ||
+            (slot.tag == tag(hash) && numbers_[tree_.parent(slot.node)] == folder &&
+             tree_.text(slot.node) == name))
             return i;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/EntryTree.h"
 #include "archive/LargeArray.h"
 
 #include <cstdint>
@@ -9,34 +10,39 @@
 
 namespace tarnvik::cli {
 
-// Numbers by path for a million paths and more: one array probed from the
-// path's hash, so that a look-up costs a cache miss or two, where a map of
-// nodes pays for a node (allocated, then freed) and the pointers to it. The
-// paths are views: their text must stay where it is while the index is used.
+// Numbers the paths of a tree's nodes, so that paths are compared without
+// ever being written out: two nodes get one number when their names are the
+// same bytes and the folders above them have one number. A path's number is
+// the id of its first node. Each node costs the same however deep it lies,
+// where a path held whole costs its depth, which a deep tree squares.
+//
+// The numbers of (folder, name) sit in one array probed from their hash, so
+// that a look-up costs a cache miss or two, where a map of nodes pays for a
+// node (allocated, then freed) and the pointers to it. The tree must outlive
+// the index.
 class PathIndex {
 public:
-    // Room for `count` paths.
-    explicit PathIndex(std::size_t count);
+    explicit PathIndex(const EntryTree& tree);
 
-    // Files `path` under `number` (below UINT32_MAX) unless it is there
-    // already; returns the number it is under.
-    std::uint32_t insert(std::string_view path, std::uint32_t number);
-    std::optional<std::uint32_t> find(std::string_view path) const;
+    // The root's number is its own id.
+    NodeId number(NodeId id) const { return numbers_[id]; }
+    // The number of the path `name` below the path numbered `folder`, if the
+    // tree holds it.
+    std::optional<NodeId> find(NodeId folder, std::string_view name) const;
 
 private:
-    static constexpr std::uint32_t Empty = UINT32_MAX;
     struct Slot {
-        const char* text = nullptr;
-        std::uint32_t size = 0;
-        std::uint32_t tag = 0; // more of the path's hash, compared before the text
-        std::uint32_t number = Empty;
+        NodeId node = NoNode;  // the path's first node, its number
+        std::uint32_t tag = 0; // more of the hash, compared before the node
     };
 
-    // The slot holding `path`, or the empty one where it would go.
-    std::size_t slotOf(std::string_view path, std::size_t hash) const;
+    // The slot holding the path, or the empty one where it would go.
+    std::size_t slotOf(NodeId folder, std::string_view name, std::size_t hash) const;
 
+    const EntryTree& tree_;
+    std::vector<NodeId, LargeArrayAllocator<NodeId>> numbers_;
     // Huge pages where the system gives them: a million paths' slots span
-    // 48 MiB, and each look-up lands on a page of its own.
+    // 32 MiB, and each look-up lands on a page of its own.
     std::vector<Slot, LargeArrayAllocator<Slot>> slots_;
 };
 

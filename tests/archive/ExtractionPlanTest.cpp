@@ -63,6 +63,14 @@ void PrintTo(const Selection& row, std::ostream* out) {
     *out << row.title;
 }
 
+// Each path taking every node it names.
+std::vector<PathChoice> everyNode(const std::vector<EntryPath>& paths) {
+    std::vector<PathChoice> choices;
+    for (const EntryPath& path : paths)
+        choices.push_back({path});
+    return choices;
+}
+
 class PathSelection : public testing::TestWithParam<Selection> {};
 
 TEST_P(PathSelection, TakesTheNamedEntriesTheirContentsAndTheFoldersOnTheWay) {
@@ -71,10 +79,10 @@ TEST_P(PathSelection, TakesTheNamedEntriesTheirContentsAndTheFoldersOnTheWay) {
                                "\\x\\y"});
     const EntryTree& tree = bundle.archive.tree();
 
-    const ExtractionPlan plan = planExtraction(tree, GetParam().paths);
+    const ExtractionPlan plan = planExtraction(tree, everyNode(GetParam().paths));
 
     EXPECT_EQ(describe(tree, plan), GetParam().steps);
-    EXPECT_EQ(plan.unmatchedPaths, GetParam().unmatched);
+    EXPECT_EQ(plan.unmatchedPaths, everyNode(GetParam().unmatched));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -346,13 +346,13 @@ Hostile hostileBundle() {
             "tarnvik-cli: ../../: written as DIR/%2E%2E/%2E%2E\n"
             "tarnvik-cli: a/../: written as DIR/a/%2E%2E\n"
             "tarnvik-cli: a/: written as DIR/a/%EMPTY\n"
-            "tarnvik-cli: /etc/passwd: written as DIR/%2Fetc%2Fpasswd\n"
+            "tarnvik-cli: \\x2Fetc\\x2Fpasswd: written as DIR/%2Fetc%2Fpasswd\n"
             "tarnvik-cli: /: written as DIR/%EMPTY\n"
-            "tarnvik-cli: dup: written as DIR/dup~2\n"
+            "tarnvik-cli: dup#2: written as DIR/dup~2\n"
             "tarnvik-cli: same/: written as DIR/same~2\n"
             "tarnvik-cli: ./: written as DIR/%2E\n"
             "tarnvik-cli: nul\\x00x: written as DIR/nul%00x\n"
-            "tarnvik-cli: /abs: written as DIR/%2Fabs\n"
+            "tarnvik-cli: \\x2Fabs: written as DIR/%2Fabs\n"
             "tarnvik-cli: %2E%2E: written as DIR/%2E%2E~2\n"};
 }
 
@@ -370,13 +370,13 @@ Hostile hostileDataFile() {
             {"%2E%2E/", "%2E%2E/x=#0", "%2E/", "%2E/%2E%2E=#6", "%2E/%2E%2E~2=#7", "%2F=#3",
              "%EMPTY=#2", "a%5Cb=#1", "d/", "d/f=#4", "d~2/", "d~2/f=#5"},
             "tarnvik-cli: ../: written as DIR/%2E%2E\n"
-            "tarnvik-cli: a\\b: written as DIR/a%5Cb\n"
+            "tarnvik-cli: a\\\\b: written as DIR/a%5Cb\n"
             "tarnvik-cli: : written as DIR/%EMPTY\n"
-            "tarnvik-cli: /: written as DIR/%2F\n"
+            "tarnvik-cli: \\x2F: written as DIR/%2F\n"
             "tarnvik-cli: d/: written as DIR/d~2\n"
             "tarnvik-cli: ./: written as DIR/%2E\n"
             "tarnvik-cli: ./..: written as DIR/%2E/%2E%2E\n"
-            "tarnvik-cli: ./..: written as DIR/%2E/%2E%2E~2\n"};
+            "tarnvik-cli: ./..#2: written as DIR/%2E/%2E%2E~2\n"};
 }
 
 class HostileNames : public testing::TestWithParam<Hostile> {};

@@ -40,8 +40,9 @@ std::string describe(const CommandLine& line) {
     text += " [" + line.archive + "]";
     if (!line.newArchive.empty())
         text += " [" + line.newArchive + "]";
-    for (const tarnvik::EntryPath& path : line.paths)
-        text += " {" + joined(path) + "}";
+    for (const tarnvik::PathChoice& path : line.paths)
+        text += " {" + joined(path.path) + (path.file != 0 ? "#" + std::to_string(path.file) : "") +
+                "}";
     for (const ReplacementArgument& replacement : line.replacements)
         text += " {" + joined(replacement.path) + "#" + std::to_string(replacement.occurrence) +
                 "=" + replacement.file + "}";
@@ -93,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Paths as list shows them, read for the lookup.
         Accepted{{"extract", "x.dat", "./data//a\\\\b\\x2Fc", "/levels/"},
                  "extract data -o . [x.dat] {data|a\\b/c} {levels}"},
+        // As for replace, a last "#N" picks the Nth file of the path.
+        Accepted{{"extract", "x.dat", "a/b#2", "a\\x23b", "c#10"},
+                 "extract data -o . [x.dat] {a|b#2} {a#b} {c#10}"},
         Accepted{{"list", "--hash", "x.dat"}, "list data hash [x.dat]"},
         Accepted{{"diff", "a.dat", "BUNDLE.001"}, "diff data/bundle [a.dat] [BUNDLE.001]"},
         Accepted{{"diff", "--kind", "data", "--json", "a", "b"}, "diff data/data json [a] [b]"},
@@ -171,9 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"replace", "-o", "o", "x.dat", "a"}, "replace takes PATH=FILE, not 'a'"},
         Refused{{"replace", "-o", "o", "x.dat", "a="}, "replace takes PATH=FILE, not 'a='"},
         Refused{{"replace", "-o", "o", "x.dat", "a#0=b"},
-                "'a#0=b': #N counts from 1; write a \"#\" in a name as \\x23"},
+                "PATH 'a#0': #N counts from 1; write a \"#\" in a name as \\x23"},
         Refused{{"replace", "-o", "o", "x.dat", "a#x=b"},
-                "'a#x=b': #N counts from 1; write a \"#\" in a name as \\x23"},
+                "PATH 'a#x': #N counts from 1; write a \"#\" in a name as \\x23"},
+        Refused{{"replace", "-o", "o", "x.dat", "a#b/c#2=d"},
+                "PATH 'a#b/c': a \"#\" in a name is written \\x23; #N goes at the end"},
+        Refused{{"extract", "x.dat", "a#"},
+                "PATH 'a#': #N counts from 1; write a \"#\" in a name as \\x23"},
         Refused{{"list", "archive.zip"},
                 "cannot tell the kind of 'archive.zip' from its name; give --kind bundle or "
                 "--kind data"}));

@@ -103,6 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(XyzSha256) + "\"}\n"}),
     [](const auto& row) { return row.param.title; });
 
+// Folders nested `depth` deep, each holding a file beside the next folder,
+// every name 16 bytes, the most a record holds; the deepest file holds
+// `bottom`. `path` gets the deepest file's listed path.
+std::string deepChain(std::size_t depth, char bottom, std::string& path) {
+    std::vector<DataRecord> records;
+    for (std::size_t level = 0; level < depth; ++level) {
+        const std::string number = std::to_string(100000000000000 + level);
+        records.push_back(
+            {"d" + number, 0, 0, static_cast<std::uint16_t>(level + 1 < depth ? 96 : 64)});
+        records.push_back({"f" + number, level + 1 < depth ? 8u : 9u, 1});
+        path += level + 1 < depth ? "d" + number + "/" : "d" + number + "/f" + number;
+    }
+    return dataImage(records, 64, std::string("x") + bottom);
+}
+
+// Each path is made only when printed: 20,000 levels held as full paths
+// took the square of the depth, gigabytes, where the tree takes a megabyte
+// or two. The limit makes that an "out of memory".
+TEST(DiffDeep, PrintsTheDeepestPathAndStaysInSmallMemory) {
+    constexpr std::size_t Depth = 20000;
+    TempDir work;
+    std::string path;
+    writeFile(work / "OLD.DAT", deepChain(Depth, 'a', path));
+    path.clear();
+    writeFile(work / "NEW.DAT", deepChain(Depth, 'b', path));
+    ToolProcess process;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+    process.addressSpaceLimit = 512ul << 20;
+#endif
+
+    const ToolRun same = runTool({"diff", "OLD.DAT", "OLD.DAT"}, work.path(), process);
+    const ToolRun changed = runTool({"diff", "OLD.DAT", "NEW.DAT"}, work.path(), process);
+
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.err, "");
+    EXPECT_EQ(same.out, "");
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.err, "");
+    EXPECT_EQ(changed.out, "changed      " + path + "  (same size, other SHA-256)\n");
+}
+
 TEST(DiffTrouble, AnEntryPastTheEndOfAnArchiveIsStatusTwo) {
     TempDir work;
     writeFile(work / "A.DAT", dataFileWithFiles({{"a", "hello"}}));
@@ -147,6 +188,30 @@ TEST(ListHash, AddsEachFilesSha256AndReportsAnEntryPastTheEnd) {
                             "\"}\n"
                             "{\"depth\":1,\"name\":\"far\",\"kind\":\"file\",\"size\":1,"
                             "\"offset\":4000}\n");
+}
+
+// Files sharing their bytes are hashed once a range; each still gets its
+// hash, and each that runs past the end is reported, in the archive's order.
+TEST(ListHash, FilesSharingTheirBytesEachGetTheirHash) {
+    TempDir work;
+    writeFile(
+        work / "GAME.DAT",
+        dataImage({{"far1", 4000, 1}, {"a", 8, 5}, {"b", 8, 5}, {"far2", 4000, 1}, {"c", 9, 4}}, {},
+                  "hello"));
+
+    const ToolRun run = runTool({"list", "--hash", "GAME.DAT"}, work.path());
+
+    const std::string noHash(66, ' ');
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnvik-cli: far1: no hash: the entry runs past the end of the archive\n"
+                       "tarnvik-cli: far2: no hash: the entry runs past the end of the archive\n");
+    EXPECT_EQ(run.out, "      Size    Offset  SHA-256" + std::string(59, ' ') + "Path\n" +
+                           "         1  00000FA0  " + noHash + "far1\n" + "         5  00000008  " +
+                           std::string(HelloSha256) + "  a\n" + "         5  00000008  " +
+                           std::string(HelloSha256) + "  b\n" + "         1  00000FA0  " + noHash +
+                           "far2\n" + "         4  00000009  " +
+                           "fcba366c2ebf76bf96fe5a737e4a5350bb54ba224e909c06e97e79e8f5e5ffe5  c\n" +
+                           "5 files, 0 folders, 16 bytes\n");
 }
 
 } // namespace

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathForm{"a\\", "", "PATH 'a\\': a \"\\\""}, PathForm{"a\\x2", "", "PATH 'a\\x2': a"},
         PathForm{"a\\x2g", "", "PATH 'a\\x2g': a"}, PathForm{"a\\x-1", "", "PATH 'a\\x-1': a"},
         PathForm{"\\[3]/x", "", "PATH '\\[3]/x' is a listing's shortened path"},
-        PathForm{"a\\\n", "", "PATH 'a\\\\x0A': a"}),
+        PathForm{"a\\\n", "", "PATH 'a\\\\x0A': a"},
+        // "#N" ends a path; a "#" inside a name is written as list writes it.
+        PathForm{"a\\x23b/\\x23", "a#b|#"}, PathForm{"a#b", "", "PATH 'a#b': a \"#\" in a name"}),
     [](const auto& row) { return "Row" + std::to_string(row.index); });
 
 } // namespace
