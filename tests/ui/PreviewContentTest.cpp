@@ -146,6 +146,20 @@ private slots:
         QTest::newRow("tga without a footer, by its name")
             << bytes(tga24(colourful(6, 4))) << colourful(6, 4) << 24 << QStringLiteral("TGA")
             << QStringLiteral("tga");
+        // Run-length encoded: a run of three pixels, then one stored as is.
+        QTest::newRow("tga run-length encoded")
+            << QByteArray("\0\0\x0A\0\0\0\0\0\0\0\0\0\4\0\1\0\x18\0"
+                          "\x82\x01\x02\x03\x00\x10\x20\x30",
+                          26)
+            << picture(4, 1, {qRgb(3, 2, 1), qRgb(3, 2, 1), qRgb(3, 2, 1), qRgb(0x30, 0x20, 0x10)})
+            << 24 << QStringLiteral("TGA") << QStringLiteral("tga");
+        // Two colours in the map, two indexes, rows from the top.
+        QTest::newRow("tga colour-mapped")
+            << QByteArray("\0\1\1\0\0\2\0\x18\0\0\0\0\2\0\1\0\x08\x20"
+                          "\x01\x02\x03\x30\x20\x10\x01\x00",
+                          26)
+            << picture(2, 1, {qRgb(0x10, 0x20, 0x30), qRgb(3, 2, 1)}) << 8 << QStringLiteral("TGA")
+            << QStringLiteral("tga");
         const QImage indexed = indexedPicture(7, 4);
         QTest::newRow("pcx 8-bit with palette")
             << bytes(pcx8(indexed)) << indexed.convertToFormat(QImage::Format_RGB32) << 8
@@ -169,29 +183,38 @@ private slots:
     void pictureFailuresGiveTheReason_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("suffix");
         const QByteArray pcx = bytes(pcx8(indexedPicture(8, 8)));
-        QTest::newRow("pcx cut short") << pcx.first(140) << QStringLiteral("ends early");
+        QTest::newRow("pcx cut short")
+            << pcx.first(140) << QStringLiteral("ends early") << QString();
         QByteArray deep = pcx;
         deep[3] = 4;
-        QTest::newRow("pcx 4-bit") << deep << QStringLiteral("4 bits in 1 planes");
+        QTest::newRow("pcx 4-bit") << deep << QStringLiteral("4 bits in 1 planes") << QString();
         const QByteArray bmp = bytes(bmp24(colourful(64, 64)));
-        QTest::newRow("bmp cut in its header") << bmp.first(20) << QString();
+        QTest::newRow("bmp cut in its header") << bmp.first(20) << QString() << QString();
         // A header that claims 65,535 lines of 65,535 bytes in 4 planes, about
         // 17 GB, and one that claims more than its few bytes of data hold.
         QTest::newRow("pcx claiming 17 GB")
             << bytes(pcxHeaderClaiming(100, 65535, 4, 65535) + std::string(1000, '\x11'))
             << QStringLiteral("the PCX header claims 17179344900 bytes of pixels, more than the "
-                              "268435456 a preview decodes");
+                              "268435456 a preview decodes")
+            << QString();
         QTest::newRow("pcx claiming more than its data holds")
             << bytes(pcxHeaderClaiming(1000, 1000, 1, 1000) + std::string(100, '\xFF'))
             << QStringLiteral("the PCX header claims 1000000 bytes of pixels, more than its 100 "
-                              "bytes of data can hold");
-        QTest::newRow("tga without its name") << bytes(tga24(colourful(6, 4))) << QString();
+                              "bytes of data can hold")
+            << QString();
+        QTest::newRow("tga without its name")
+            << bytes(tga24(colourful(6, 4))) << QString() << QString();
+        QTest::newRow("tga cut short")
+            << bytes(tga24(colourful(6, 4))).first(60)
+            << QStringLiteral("the TGA picture's data ends early") << QStringLiteral("tga");
     }
     void pictureFailuresGiveTheReason() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
-        const DecodedPicture decoded = decodePicture(content);
+        QFETCH(QString, suffix);
+        const DecodedPicture decoded = decodePicture(content, suffix);
         QVERIFY(decoded.image.isNull());
         QVERIFY(!decoded.error.isEmpty());
         QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
@@ -202,29 +225,22 @@ private slots:
     // where only the last byte is missing.
     void truncatedPicturesHaveNoImage_data() {
         QTest::addColumn<QByteArray>("whole");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("format");
         const QImage picture = colourful(200, 120);
-        const QStringList cuts{QStringLiteral("at 600 bytes"), QStringLiteral("half"),
-                               QStringLiteral("all but 20 bytes"),
-                               QStringLiteral("all but 1 byte")};
-        for (const auto& [name, whole, reason] :
-             {std::tuple{"png", bytes(encoded(picture, "PNG")), QString()},
-              std::tuple{"jpeg", bytes(encoded(picture, "JPEG")), QString()},
-              std::tuple{"bmp", bytes(bmp24(picture)),
-                         QStringLiteral("the BMP picture's data ends early")},
-              std::tuple{"gif", bytes(gif8(indexedPicture(200, 120))), QString()}})
-            QTest::newRow(name) << whole << reason;
+        QTest::newRow("png") << bytes(encoded(picture, "PNG")) << QStringLiteral("PNG");
+        QTest::newRow("jpeg") << bytes(encoded(picture, "JPEG")) << QStringLiteral("JPEG");
+        QTest::newRow("bmp") << bytes(bmp24(picture)) << QStringLiteral("BMP");
+        QTest::newRow("gif") << bytes(gif8(indexedPicture(200, 120))) << QStringLiteral("GIF");
     }
     void truncatedPicturesHaveNoImage() {
         QFETCH(QByteArray, whole);
-        QFETCH(QString, reason);
+        QFETCH(QString, format);
         QVERIFY(!decodePicture(whole).image.isNull());
         for (const qsizetype size :
              {qsizetype{600}, whole.size() / 2, whole.size() - 20, whole.size() - 1}) {
             const DecodedPicture decoded = decodePicture(whole.first(size));
             QVERIFY2(decoded.image.isNull(), qPrintable(QStringLiteral("%1 bytes").arg(size)));
-            QVERIFY2(!decoded.error.isEmpty() && decoded.error.contains(reason),
-                     qPrintable(decoded.error));
+            QCOMPARE(decoded.error, QStringLiteral("the %1 picture's data ends early").arg(format));
         }
     }
 

@@ -70,12 +70,13 @@ DecodedPicture decodeAs(const QByteArray& bytes, WatchedBytes& device, const QBy
     device.rewind();
     QImageReader reader(&device, format);
     QImage image;
-    if (!reader.read(&image)) {
-        picture.error = reader.errorString();
-        return picture;
-    }
+    const bool read = reader.read(&image);
     if (device.wantedMore() || pictureEndsEarly(bytes, format)) {
         picture.error = endsEarly(format);
+        return picture;
+    }
+    if (!read) {
+        picture.error = reader.errorString();
         return picture;
     }
     picture.image = std::move(image);
