@@ -284,6 +284,8 @@ class PreviewTruthTest(WindowTest):
             archive.write(png_cut_short(entry["size"]))
         self.start_program(bundle)
         self.wait_panes()
+        # The whole tree is read while it has the room the pane takes.
+        self.nodes = self.tree_nodes()
         self.window.menu("View", "Preview")
         info = wait_until(lambda: next(iter(sr.find_all(self.window.frame, name="Preview information",
                                                         only_showing=True)), None),
