@@ -90,6 +90,9 @@ void BM_Preview1MiB(benchmark::State& state) {
         previewed.archive.tree().child(0, static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
         pane.showNode(entry);
+        // A picture is decoded on a pool thread; the step ends when it shows.
+        while (pane.infoText().startsWith(QStringLiteral("Decoding")))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         pane.repaint();
         state.PauseTiming();
         pane.clear();
@@ -182,6 +185,29 @@ void BM_PreviewBigPngLatency(benchmark::State& state) {
     state.SetLabel(std::to_string(png.size()) + " bytes");
 }
 BENCHMARK(BM_PreviewBigPngLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same probe over a second in which the window does nothing: the
+// longest wait the machine's other work alone causes, to read the figure
+// above against.
+void BM_IdleLoopLatency(benchmark::State& state) {
+    double worstMs = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            worstMs = std::max(worstMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        ticks.start();
+        loop.exec();
+    }
+    state.counters["max_latency_ms"] = worstMs;
+}
+BENCHMARK(BM_IdleLoopLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
