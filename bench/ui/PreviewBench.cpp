@@ -142,9 +142,10 @@ std::string bigPng() {
     return png.toStdString();
 }
 
-// The user's click on the entry arrives as an event; a timer that fires on
-// every pass of the event loop then tells the longest time the window took
-// to answer, until the picture is on screen. Time is the click to the
+// The user's click on the entry arrives as an event; a timer due every
+// millisecond then tells the longest time the window took to answer, until
+// the picture is on screen (the timer sleeps between ticks, so that it takes
+// no processor from the decoding). Time is the click to the
 // picture; max_latency_ms the longest the loop was held, the click's own
 // handling included.
 void BM_PreviewBigPngLatency(benchmark::State& state) {
@@ -163,7 +164,8 @@ void BM_PreviewBigPngLatency(benchmark::State& state) {
         QElapsedTimer sinceTick;
         double longestMs = 0;
         QTimer ticks;
-        ticks.setInterval(0);
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             longestMs = std::max(longestMs, sinceTick.nsecsElapsed() / 1e6);
             sinceTick.restart();
@@ -195,7 +197,8 @@ void BM_IdleLoopLatency(benchmark::State& state) {
         QEventLoop loop;
         QElapsedTimer sinceTick;
         QTimer ticks;
-        ticks.setInterval(0);
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             worstMs = std::max(worstMs, sinceTick.nsecsElapsed() / 1e6);
             sinceTick.restart();
