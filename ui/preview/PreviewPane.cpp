@@ -153,6 +153,7 @@ void PreviewPane::setInfo(const QString& text) {
 void PreviewPane::load() {
     loaded_ = true;
     ++shown_;
+    decoding_.cancel();
     sound_->clear();
     bytes_.clear();
     hex_->clear();
@@ -188,6 +189,7 @@ void PreviewPane::load() {
 
 void PreviewPane::showAs(PreviewMode mode) {
     ++shown_;
+    decoding_.cancel();
     mode_->setCurrentIndex(static_cast<int>(mode));
     sound_->clear();
     switch (mode) {
@@ -219,12 +221,10 @@ void PreviewPane::showText() {
             shownPart(location_.Size, shown.size()));
 }
 
-// The pane waits blank until the picture is decoded; a decode still queued
-// for an earlier request is cancelled.
+// The pane waits blank until the picture is decoded.
 void PreviewPane::showPicture() {
     pages_->setCurrentWidget(blank_);
     setInfo(QStringLiteral("Decoding the picture..."));
-    decoding_.cancel();
     decoding_ = QtConcurrent::run(decodeOffThread, bytes_, nameSuffix_);
     auto* watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request = shown_] {

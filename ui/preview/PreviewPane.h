@@ -77,7 +77,8 @@ private:
     QString nameSuffix_;
     QByteArray bytes_;
     // Counts what the pane was asked to show, so that a picture decoded for
-    // an earlier request is not shown.
+    // an earlier request is not shown; a decode not yet started for one is
+    // cancelled.
     int shown_ = 0;
     QFuture<DecodedPicture> decoding_;
 
