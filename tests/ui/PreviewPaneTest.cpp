@@ -116,7 +116,7 @@ private slots:
             << QStringLiteral("The sound cannot be played: no format "
                               "chunk")
             << QStringLiteral("entry.bin");
-        // The PNG cut short of the issue: its first 600 of 3,902 bytes.
+        // A PNG cut short: its first 600 bytes of many thousands.
         QTest::newRow("png cut short")
             << encoded(rings(200), "PNG").substr(0, 600) << PreviewMode::Hex
             << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
