@@ -116,7 +116,7 @@ private slots:
             << QStringLiteral("The sound cannot be played: no format "
                               "chunk")
             << QStringLiteral("entry.bin");
-        // A PNG cut short: its first 600 bytes of many thousands.
+        // A PNG cut short to its first 600 bytes.
         QTest::newRow("png cut short")
             << encoded(rings(200), "PNG").substr(0, 600) << PreviewMode::Hex
             << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
