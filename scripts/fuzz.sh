@@ -2,20 +2,21 @@
 # Builds the fuzzers (preset "fuzz", clang) and runs one of them at low
 # priority, one job, on its seeds and on what earlier runs found.
 #
-#     scripts/fuzz.sh bundle|data|extraction|replacement [libFuzzer options, e.g. -runs=10000000]
+#     scripts/fuzz.sh bundle|data|extraction|replacement|preview [libFuzzer options, e.g. -runs=10000000]
 #
 # New inputs go to build/fuzz/corpus/<target>, failing ones to
 # build/fuzz/artifacts/<target>/; copy those to fuzz/regressions/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?usage: scripts/fuzz.sh bundle|data|extraction|replacement [libFuzzer options]}
+target=${1:?usage: scripts/fuzz.sh bundle|data|extraction|replacement|preview [libFuzzer options]}
 shift
 case $target in
 bundle) max_len=80000 ;;
 data) max_len=8192 ;;
 extraction) max_len=4096 ;;
 replacement) max_len=4096 ;;
+preview) max_len=8192 ;;
 *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
 

@@ -1,6 +1,7 @@
 // The preview's figures: showing a 1 MiB entry of each kind as the pane
-// first shows it, and scrolling the hex view of a 1 GiB entry (a sparse
-// file, so the disk holds none of it).
+// first shows it, scrolling the hex view of a 1 GiB entry (a sparse file, so
+// the disk holds none of it), and how long the window stops answering while
+// a 4000 x 3000 PNG is previewed.
 #include "archive/Archive.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
@@ -8,7 +9,12 @@
 #include "preview/PreviewPane.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
 #include <QScrollBar>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <random>
@@ -84,6 +90,9 @@ void BM_Preview1MiB(benchmark::State& state) {
         previewed.archive.tree().child(0, static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
         pane.showNode(entry);
+        // A picture is decoded on a pool thread; the step ends when it shows.
+        while (pane.infoText().startsWith(QStringLiteral("Decoding")))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         pane.repaint();
         state.PauseTiming();
         pane.clear();
@@ -114,6 +123,94 @@ void BM_HexScroll1GiB(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HexScroll1GiB)->Unit(benchmark::kMillisecond);
+
+// A 4000 x 3000 photograph-like PNG of about 3 MiB: smooth shading, so that
+// it compresses as a photograph does and fits in what the preview reads.
+std::string bigPng() {
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x / 16 + y / 40) % 256, (y / 12) % 256,
+                           (x * y / 50000 + (random() % 4 == 0)) % 256);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toStdString();
+}
+
+// The user's click on the entry arrives as an event; a timer due every
+// millisecond then tells the longest time the window took to answer, until
+// the picture is on screen (the timer sleeps between ticks, so that it takes
+// no processor from the decoding). Time is the click to the
+// picture; max_latency_ms the longest the loop was held, the click's own
+// handling included.
+void BM_PreviewBigPngLatency(benchmark::State& state) {
+    fixture::TempDir dir;
+    const std::string png = bigPng();
+    fixture::writeFile(dir / "B.DAT", fixture::dataFileWithFiles({{"big.png", png}, {"t", "t"}}));
+    Archive archive;
+    archive.LoadDataFile(dir / "B.DAT");
+    PreviewPane pane(archive);
+    pane.resize(640, 400);
+    pane.show();
+    const NodeId picture = archive.tree().child(0, 0);
+    double worstMs = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceTick;
+        double longestMs = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestMs = std::max(longestMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+            if (pane.infoText().startsWith(QStringLiteral("Picture (")))
+                loop.quit();
+        });
+        QTimer::singleShot(0, &pane, [&] { pane.showNode(picture); });
+        sinceTick.start();
+        ticks.start();
+        loop.exec();
+        ticks.stop();
+        worstMs = std::max(worstMs, longestMs);
+        state.PauseTiming();
+        pane.clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["max_latency_ms"] = worstMs;
+    state.SetLabel(std::to_string(png.size()) + " bytes");
+}
+BENCHMARK(BM_PreviewBigPngLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same probe over a second in which the window does nothing: the
+// longest wait the machine's other work alone causes, to read the figure
+// above against.
+void BM_IdleLoopLatency(benchmark::State& state) {
+    double worstMs = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            worstMs = std::max(worstMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        ticks.start();
+        loop.exec();
+    }
+    state.counters["max_latency_ms"] = worstMs;
+}
+BENCHMARK(BM_IdleLoopLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

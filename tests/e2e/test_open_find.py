@@ -9,9 +9,11 @@ import fnmatch
 import os
 import select
 import shutil
+import struct
 import subprocess
 import time
 import unittest
+import zlib
 
 import test_window
 from desktop import wait_until
@@ -254,6 +256,51 @@ class FindAndRowsTest(FindTestCase):
         length = sr.find(self.window.frame, name="Length")
         wait_until(lambda: length.get_description() == "Length: 0:00.249", sr.TIMEOUT,
                    "the sound's length")
+        self.exit_program()
+
+
+def png_cut_short(size):
+    """The first `size` bytes of a 200 x 120 PNG of noise, which holds far
+    more: a picture whose data ends early."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + os.urandom(200 * 3) for _ in range(120))
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 200, 120, 8, 2, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    assert size < len(png)
+    return png[:size]
+
+
+class PreviewTruthTest(WindowTest):
+    def test_a_picture_cut_short_shows_as_hex_with_the_reason(self):
+        """A copy of the example Bundle whose l01.bmp holds the start of a PNG
+        instead: the pane shows the bytes and why, and no picture."""
+        bundle = os.path.join(self.work, "BUNDLE.000")
+        shutil.copyfile(BUNDLE, bundle)
+        entry = next(entry for entry in Listing(bundle, "bundle").entries
+                     if entry["name"] == "l01.bmp")
+        with open(bundle, "r+b") as archive:
+            archive.seek(entry["offset"])
+            archive.write(png_cut_short(entry["size"]))
+        self.start_program(bundle)
+        self.wait_panes()
+        # The whole tree is read while it has the room the pane takes.
+        self.nodes = self.tree_nodes()
+        self.window.menu("View", "Preview")
+        info = wait_until(lambda: next(iter(sr.find_all(self.window.frame, name="Preview information",
+                                                        only_showing=True)), None),
+                          sr.TIMEOUT, "the preview pane")
+
+        self.select_node("data", "levels", "l01.bmp")
+        wait_until(lambda: info.get_description().startswith("The picture cannot be decoded: "),
+                   sr.TIMEOUT, "the decoder's reason")
+        self.assertIn("ends early", info.get_description())
+        hex_lines = [view.get_description()
+                     for view in sr.find_all(self.window.frame, name="Hex", only_showing=True)
+                     if view.get_description()]
+        self.assertTrue(any(lines.startswith(f"00000000  {entry['offset']:08X}  89 50 4E 47")
+                            for lines in hex_lines), hex_lines)
+        self.assertEqual(sr.find_all(self.window.frame, "image", "Picture", only_showing=True), [])
         self.exit_program()
 
 

@@ -3,6 +3,9 @@
 
 #include "fuzz/ArchiveExercise.h"
 #include "fuzz/ExtractionExercise.h"
+#ifdef TARNVIK_FUZZ_PREVIEW
+#include "fuzz/PreviewExercise.h"
+#endif
 #include "fuzz/ReplacementExercise.h"
 
 #include <algorithm>
@@ -61,22 +64,27 @@ TEST_P(Replay, EveryInputPassesItsFuzzersChecks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, Replay,
-    testing::Values(ReplayCase{"Bundle",
-                               [](const std::uint8_t* bytes, std::size_t size) {
-                                   exerciseArchive(Reader::Bundle, bytes, size);
-                               },
-                               "corpus/bundle", "regressions/bundle"},
-                    ReplayCase{"DataFile",
-                               [](const std::uint8_t* bytes, std::size_t size) {
-                                   exerciseArchive(Reader::DataFile, bytes, size);
-                               },
-                               "corpus/data", "regressions/data"},
-                    ReplayCase{"Extraction", exerciseExtraction, "corpus/extraction",
-                               "regressions/extraction"},
-                    ReplayCase{"Replacement", exerciseReplacement, "corpus/replacement",
-                               "regressions/replacement"}),
-    [](const auto& row) { return row.param.title; });
+std::vector<ReplayCase> replayCases() {
+    std::vector<ReplayCase> cases{
+        {"Bundle",
+         [](const std::uint8_t* bytes, std::size_t size) {
+             exerciseArchive(Reader::Bundle, bytes, size);
+         },
+         "corpus/bundle", "regressions/bundle"},
+        {"DataFile",
+         [](const std::uint8_t* bytes, std::size_t size) {
+             exerciseArchive(Reader::DataFile, bytes, size);
+         },
+         "corpus/data", "regressions/data"},
+        {"Extraction", exerciseExtraction, "corpus/extraction", "regressions/extraction"},
+        {"Replacement", exerciseReplacement, "corpus/replacement", "regressions/replacement"}};
+#ifdef TARNVIK_FUZZ_PREVIEW
+    cases.push_back({"Preview", exercisePreview, "corpus/preview", "regressions/preview"});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(replayCases()),
+                         [](const auto& row) { return row.param.title; });
 
 } // namespace

@@ -16,6 +16,20 @@ std::string bmp24(const QImage& picture);
 std::string pcx8(const QImage& indexed);
 std::string pcx24(const QImage& picture);
 
+// A PCX header alone, claiming what the caller asks.
+std::string pcxHeaderClaiming(int width, int height, int planes, int bytesPerLine);
+
+// An uncompressed bottom-up 24-bit TGA without the optional footer, as
+// ImageMagick writes it: nothing in it says it is a TGA.
+std::string tga24(const QImage& picture);
+
+// A GIF of the 8-bit picture and its colour table, its codes kept at 9 bits
+// by a clear code every 250 pixels.
+std::string gif8(const QImage& indexed);
+
+// The picture as Qt writes it in `format` ("PNG", "JPEG").
+std::string encoded(const QImage& picture, const char* format);
+
 // A RIFF WAVE of 8-bit mono PCM samples.
 std::string wave8(std::uint32_t sampleRate, const std::string& samples);
 

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QThreadPool>
 #include <QTreeView>
 
 using namespace tarnvik;
@@ -84,42 +85,70 @@ class PreviewPaneTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // What the pane shows for each kind of entry, decided by content alone:
-    // the names all end in ".bin".
+    // What the pane shows for each kind of entry, decided by content alone
+    // (the names end in ".bin") but for a TGA, which has no signature.
     void showsEachKind_data() {
         QTest::addColumn<std::string>("content");
         QTest::addColumn<PreviewMode>("mode");
         QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("name");
         QTest::newRow("bmp") << bmp24(rings(12)) << PreviewMode::Picture
-                             << QStringLiteral("Picture (BMP): 12 x 12, 24 bits");
+                             << QStringLiteral("Picture (BMP): 12 x 12, 24 bits")
+                             << QStringLiteral("entry.bin");
         QTest::newRow("pcx") << pcx8(grey8(10)) << PreviewMode::Picture
-                             << QStringLiteral("Picture (PCX): 10 x 10, 8 bits");
+                             << QStringLiteral("Picture (PCX): 10 x 10, 8 bits")
+                             << QStringLiteral("entry.bin");
         QTest::newRow("wav") << wave8(8000, std::string(4000, '\x80')) << PreviewMode::Sound
                              << QStringLiteral("Sound (WAV): 0:00.500, 8000 Hz, 8 bits, "
-                                               "1 channel(s)");
+                                               "1 channel(s)")
+                             << QStringLiteral("entry.bin");
         QTest::newRow("text") << std::string("Caf\xE9 \x80\x8A\x9F\r\n") << PreviewMode::Text
-                              << QStringLiteral("Text: 10 bytes");
+                              << QStringLiteral("Text: 10 bytes") << QStringLiteral("entry.bin");
         QTest::newRow("binary") << std::string("\x00\x01\x02\xFE", 4) << PreviewMode::Hex
-                                << QStringLiteral("Hex: 4 bytes");
+                                << QStringLiteral("Hex: 4 bytes") << QStringLiteral("entry.bin");
         QTest::newRow("empty") << std::string() << PreviewMode::Hex
-                               << QStringLiteral("Hex: 0 bytes");
-        QTest::newRow("broken bmp") << bmp24(rings(40)).substr(0, 20) << PreviewMode::Hex
-                                    << QStringLiteral("The picture cannot be decoded: ");
+                               << QStringLiteral("Hex: 0 bytes") << QStringLiteral("entry.bin");
+        QTest::newRow("broken bmp")
+            << bmp24(rings(40)).substr(0, 20) << PreviewMode::Hex
+            << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
         QTest::newRow("broken wav")
             << std::string("RIFF\4\0\0\0WAVEjunk\0\0\0\0", 20) << PreviewMode::Hex
             << QStringLiteral("The sound cannot be played: no format "
-                              "chunk");
+                              "chunk")
+            << QStringLiteral("entry.bin");
+        // A PNG cut short to its first 600 bytes.
+        QTest::newRow("png cut short")
+            << encoded(rings(200), "PNG").substr(0, 600) << PreviewMode::Hex
+            << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
+        QTest::newRow("tga without a footer")
+            << tga24(rings(6)) << PreviewMode::Picture
+            << QStringLiteral("Picture (TGA): 6 x 6, 24 bits") << QStringLiteral("ship.tga");
+        QTest::newRow("pcx claiming 17 GB")
+            << pcxHeaderClaiming(100, 65535, 4, 65535) + std::string(1000, '\x11')
+            << PreviewMode::Hex
+            << QStringLiteral("The picture cannot be decoded: the PCX header claims "
+                              "17179344900 bytes of pixels, more than the 268435456 a preview "
+                              "decodes")
+            << QStringLiteral("entry.bin");
+        // 54 bytes whose header claims 1.5 s.
+        QTest::newRow("wav cut short")
+            << wave8(8000, std::string(12000, '\x80')).substr(0, 54) << PreviewMode::Sound
+            << QStringLiteral("Sound (WAV): 0:00.001, 8000 Hz") << QStringLiteral("entry.bin");
     }
     void showsEachKind() {
         QFETCH(std::string, content);
         QFETCH(PreviewMode, mode);
         QFETCH(QString, info);
-        PreviewedArchive previewed(std::vector<StoredFile>{{"entry.bin", content}});
+        QFETCH(QString, name);
+        PreviewedArchive previewed(std::vector<StoredFile>{{name.toStdString(), content}});
 
-        previewed.pane.showNode(previewed.entry("entry.bin"));
+        previewed.pane.showNode(previewed.entry(name.toStdString()));
 
+        QTRY_VERIFY2(previewed.pane.infoText().startsWith(info),
+                     qPrintable(previewed.pane.infoText()));
         QCOMPARE(previewed.pane.mode(), mode);
-        QVERIFY2(previewed.pane.infoText().startsWith(info), qPrintable(previewed.pane.infoText()));
+        if (mode == PreviewMode::Hex)
+            QVERIFY(previewed.pane.hexView()->isVisible());
     }
 
     void textIsWindows1252InAFixedFont() {
@@ -145,8 +174,29 @@ private slots:
     void pictureIsShownAsDecoded() {
         PreviewedArchive previewed(std::vector<StoredFile>{{"p", pcx8(grey8(6))}});
         previewed.pane.showNode(previewed.entry("p"));
+        QTRY_VERIFY(previewed.pane.pictureView()->isVisible());
         QCOMPARE(previewed.pane.pictureView()->picture().convertToFormat(QImage::Format_RGB32),
                  grey8(6).convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A picture still decoding when the user moves on is never shown: not
+    // after a text is selected, nor over another picture.
+    void aPictureDecodedLateIsDropped() {
+        PreviewedArchive previewed(std::vector<StoredFile>{
+            {"big.png", encoded(rings(1500), "PNG")}, {"t", "text"}, {"p", pcx8(grey8(6))}});
+        previewed.pane.showNode(previewed.entry("big.png"));
+        previewed.pane.showNode(previewed.entry("t"));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(previewed.pane.mode(), PreviewMode::Text);
+        QCOMPARE(previewed.pane.infoText(), QStringLiteral("Text: 4 bytes"));
+
+        previewed.pane.showNode(previewed.entry("big.png"));
+        previewed.pane.showNode(previewed.entry("p"));
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(previewed.pane.infoText(), QStringLiteral("Picture (PCX): 6 x 6, 8 bits"));
+        QCoreApplication::processEvents();
+        QCOMPARE(previewed.pane.pictureView()->picture().size(), QSize(6, 6));
     }
 
     void anEntryPastTheArchiveEndShowsTheErrorInThePane() {
@@ -185,7 +235,7 @@ private slots:
         QVERIFY(previewed.pane.hexView()->visibleText().startsWith(
             QStringLiteral("00000000  00000008  70 6C 61 69")));
         previewed.pane.setMode(PreviewMode::Picture);
-        QCOMPARE(previewed.pane.mode(), PreviewMode::Hex);
+        QTRY_COMPARE(previewed.pane.mode(), PreviewMode::Hex);
         QVERIFY(previewed.pane.infoText().startsWith(
             QStringLiteral("The picture cannot be decoded: ")));
     }
@@ -251,6 +301,36 @@ private slots:
         QCOMPARE(raw.picture()->picture().pixel(0, 0), qRgb(2, 1, 0));
     }
 
+    // An entry the size of a common picture is shown at that size, in the
+    // format it fits; any other keeps the fields as they were.
+    void rawPictureGuessesCommonSizes_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("320 x 200, 8 bits")
+            << 64000 << QStringLiteral("8-bit indexed") << QStringLiteral("320 x 200 pixels");
+        QTest::newRow("640 x 480, 8 bits")
+            << 307200 << QStringLiteral("8-bit indexed") << QStringLiteral("640 x 480 pixels");
+        QTest::newRow("320 x 200, 16 bits")
+            << 128000 << QStringLiteral("16-bit 565") << QStringLiteral("320 x 200 pixels");
+        QTest::newRow("256 x 256, 24 bits")
+            << 196608 << QStringLiteral("24-bit BGR") << QStringLiteral("256 x 256 pixels");
+        QTest::newRow("no common size")
+            << 64001 << QStringLiteral("8-bit indexed") << QStringLiteral("64 x 1000 pixels");
+    }
+    void rawPictureGuessesCommonSizes() {
+        QFETCH(int, size);
+        QFETCH(QString, format);
+        QFETCH(QString, status);
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"raw", std::string(static_cast<std::size_t>(size), '\x05')}});
+        previewed.pane.showNode(previewed.entry("raw"));
+        previewed.pane.setMode(PreviewMode::RawPicture);
+        RawPicturePreview& raw = *previewed.pane.rawPictureView();
+        QCOMPARE(raw.formatBox()->currentText(), format);
+        QCOMPARE(raw.statusText(), status);
+    }
+
     // Only the lines on screen are read: a 1 GiB entry of a sparse file
     // scrolls to its end at once.
     void hexViewScrollsAGibibyteEntry() {
@@ -282,8 +362,8 @@ private slots:
         QLabel* info = previewed.pane.findChild<QLabel*>();
         previewed.pane.showNode(previewed.entry("p.bmp"));
         QCOMPARE(accessible(info, QAccessible::Name), QStringLiteral("Preview information"));
-        QCOMPARE(accessible(info, QAccessible::Description),
-                 QStringLiteral("Picture (BMP): 12 x 12, 24 bits"));
+        QTRY_COMPARE(accessible(info, QAccessible::Description),
+                     QStringLiteral("Picture (BMP): 12 x 12, 24 bits"));
         QLabel* picture = nullptr;
         for (QLabel* label : previewed.pane.findChildren<QLabel*>())
             if (label->accessibleName() == QStringLiteral("Picture"))

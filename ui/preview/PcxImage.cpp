@@ -9,8 +9,12 @@ namespace {
 
 constexpr qsizetype HeaderSize = 128;
 constexpr qsizetype PaletteSize = 769;
-// The largest picture decoded, so that a header cannot ask for gigabytes.
+// The largest picture decoded, and the most its planes may unpack to, so that
+// a header cannot ask for gigabytes.
 constexpr qint64 MaxPixels = 64 << 20;
+constexpr std::uint64_t MaxUnpackedBytes = 256u << 20;
+// The most bytes one run (a count byte and a value) unpacks to.
+constexpr std::uint64_t LongestRun = 63;
 
 unsigned byteAt(QByteArrayView bytes, qsizetype at) {
     return static_cast<unsigned char>(bytes[at]);
@@ -55,6 +59,10 @@ std::vector<unsigned char> unpack(QByteArrayView data, std::size_t wanted) {
     return out;
 }
 
+QString noRoom(const Header& h) {
+    return QStringLiteral("no memory for a picture of %1 x %2").arg(h.width).arg(h.height);
+}
+
 } // namespace
 
 bool isPcx(QByteArrayView bytes) {
@@ -91,12 +99,30 @@ PcxResult decodePcx(QByteArrayView bytes) {
                             byteAt(bytes, bytes.size() - PaletteSize) == 0x0C;
     const QByteArrayView data =
         bytes.sliced(HeaderSize, bytes.size() - HeaderSize - (palette256 ? PaletteSize : 0));
-    const std::vector<unsigned char> pixels = unpack(data, lineBytes * h.height);
-    if (pixels.size() < lineBytes * h.height)
+    // What the header claims is weighed before anything is reserved for it.
+    const std::uint64_t unpacked = std::uint64_t{lineBytes} * std::uint64_t(h.height);
+    if (unpacked > MaxUnpackedBytes)
+        return {{},
+                depth,
+                QStringLiteral("the PCX header claims %1 bytes of pixels, more than the %2 a "
+                               "preview decodes")
+                    .arg(unpacked)
+                    .arg(MaxUnpackedBytes)};
+    if (unpacked > (std::uint64_t(data.size()) + 1) / 2 * LongestRun)
+        return {{},
+                depth,
+                QStringLiteral("the PCX header claims %1 bytes of pixels, more than its %2 bytes "
+                               "of data can hold")
+                    .arg(unpacked)
+                    .arg(data.size())};
+    const std::vector<unsigned char> pixels = unpack(data, unpacked);
+    if (pixels.size() < unpacked)
         return {{}, depth, QStringLiteral("the PCX picture's data ends early")};
 
     if (indexed) {
         QImage image(h.width, h.height, QImage::Format_Indexed8);
+        if (image.isNull())
+            return {{}, depth, noRoom(h)};
         QList<QRgb> colours(256);
         for (int i = 0; i < 256; ++i) {
             const qsizetype at = bytes.size() - 768 + 3 * i;
@@ -111,6 +137,8 @@ PcxResult decodePcx(QByteArrayView bytes) {
     }
 
     QImage image(h.width, h.height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {{}, depth, noRoom(h)};
     for (int y = 0; y < h.height; ++y) {
         const unsigned char* line = pixels.data() + y * lineBytes;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));

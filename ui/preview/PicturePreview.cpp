@@ -41,12 +41,13 @@ bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Fitting scales small pictures up too, without smoothing, so that a texture's
-// pixels stay sharp.
+// pixels stay sharp. The picture is scaled before it becomes a pixmap: a
+// 4000 x 3000 photograph is not copied whole to be shown in a pane.
 void PicturePreview::redraw() {
-    QPixmap pixmap = QPixmap::fromImage(image_);
     const QSize room = scrollArea_->viewport()->size();
-    if (fit_->isChecked() && !pixmap.isNull() && !room.isEmpty())
-        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const bool fit = fit_->isChecked() && !image_.isNull() && !room.isEmpty();
+    const QPixmap pixmap = QPixmap::fromImage(
+        fit ? image_.scaled(room, Qt::KeepAspectRatio, Qt::FastTransformation) : image_);
     label_->setPixmap(pixmap);
     label_->resize(pixmap.size());
     scrollArea_->setHorizontalScrollBarPolicy(fit_->isChecked() ? Qt::ScrollBarAlwaysOff

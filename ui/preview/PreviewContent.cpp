@@ -1,6 +1,7 @@
 #include "PreviewContent.h"
 
 #include "PcxImage.h"
+#include "TgaImage.h"
 #include "archive/Windows1252.h"
 
 #include <QBuffer>
@@ -44,21 +45,9 @@ bool isTextByte(unsigned char byte) {
     }
 }
 
-// The depth of the stored picture as far as the decoded one tells it: a
-// picture without alpha decodes to 32 bits but holds 24.
-int storedDepth(const QImage& image) {
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_RGB888:
-        return 24;
-    default:
-        return image.depth();
-    }
-}
-
 } // namespace
 
-PreviewKind contentKind(const QByteArray& bytes) {
+PreviewKind contentKind(const QByteArray& bytes, const QString& nameSuffix) {
     if (isSound(bytes))
         return PreviewKind::Sound;
     if (isPcx(bytes))
@@ -70,7 +59,16 @@ PreviewKind contentKind(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return reader.canRead() ? PreviewKind::Picture : PreviewKind::Hex;
+    if (reader.canRead())
+        return PreviewKind::Picture;
+    const QByteArray byName = nameSuffix.toLower().toLatin1();
+    if (byName == "tga")
+        return isTga(bytes) ? PreviewKind::Picture : PreviewKind::Hex;
+    if (byName.isEmpty() || !QImageReader::supportedImageFormats().contains(byName))
+        return PreviewKind::Hex;
+    buffer.seek(0);
+    QImageReader named(&buffer, byName);
+    return named.canRead() ? PreviewKind::Picture : PreviewKind::Hex;
 }
 
 bool isText(QByteArrayView bytes) {
@@ -111,31 +109,7 @@ QString textFromWindows1252(QByteArrayView bytes) {
     return text;
 }
 
-DecodedPicture decodePicture(const QByteArray& bytes) {
-    DecodedPicture picture;
-    if (isPcx(bytes)) {
-        PcxResult pcx = decodePcx(bytes);
-        picture.format = QStringLiteral("PCX");
-        picture.image = std::move(pcx.image);
-        picture.depth = pcx.depth;
-        picture.error = std::move(pcx.error);
-        return picture;
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    picture.format = QString::fromLatin1(reader.format()).toUpper();
-    if (!reader.read(&picture.image)) {
-        picture.error = reader.errorString();
-        return picture;
-    }
-    picture.depth = storedDepth(picture.image);
-    return picture;
-}
-
-std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes) {
+std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes, std::uint64_t entrySize) {
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.sliced(8, 4) != "WAVE")
         return QStringLiteral("not a RIFF WAVE file");
     WaveInfo info;
@@ -159,8 +133,9 @@ std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes) {
         } else if (id == "data") {
             if (!haveFormat)
                 return QStringLiteral("the data chunk comes before the format chunk");
-            info.dataBytes = size;
-            info.durationMs = static_cast<std::int64_t>(size) * 1000 / bytesPerSecond;
+            info.dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                size, entrySize - std::min<std::uint64_t>(entrySize, body)));
+            info.durationMs = static_cast<std::int64_t>(info.dataBytes) * 1000 / bytesPerSecond;
             return info;
         }
         at = body + size + (size & 1);

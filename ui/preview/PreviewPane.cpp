@@ -9,11 +9,13 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <exception>
 
 namespace tarnvik::ui::preview {
@@ -44,6 +46,29 @@ QString bytesText(std::uint32_t size) {
 // What a preview of `read` bytes of an entry of `size` bytes leaves out.
 QString shownPart(std::uint32_t size, qsizetype read) {
     return read < qsizetype{size} ? QStringLiteral(", the first %1 shown")
+                                        .arg(bytesText(static_cast<std::uint32_t>(read)))
+                                  : QString();
+}
+
+QString nameSuffix(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+// Runs on a pool thread: a failure of any kind becomes the reason shown.
+DecodedPicture decodeOffThread(const QByteArray& bytes, const QString& suffix) {
+    try {
+        return decodePicture(bytes, suffix);
+    } catch (const std::exception& error) {
+        DecodedPicture failed;
+        failed.error = QString::fromLocal8Bit(error.what());
+        return failed;
+    }
+}
+
+// Why a picture cut short by the preview's read limit ends early.
+QString readPart(std::uint32_t size, qsizetype read) {
+    return read < qsizetype{size} ? QStringLiteral(" (the preview reads the first %1)")
                                         .arg(bytesText(static_cast<std::uint32_t>(read)))
                                   : QString();
 }
@@ -127,6 +152,8 @@ void PreviewPane::setInfo(const QString& text) {
 // on, and what the text, picture and sound are made of.
 void PreviewPane::load() {
     loaded_ = true;
+    ++shown_;
+    decoding_.cancel();
     sound_->clear();
     bytes_.clear();
     hex_->clear();
@@ -145,6 +172,7 @@ void PreviewPane::load() {
         return;
     }
     location_ = *location;
+    nameSuffix_ = nameSuffix(displayName(tree.text(node_)));
     mode_->setEnabled(true);
     try {
         bytes_.resize(
@@ -156,10 +184,12 @@ void PreviewPane::load() {
         setInfo(QString::fromLocal8Bit(error.what()));
         return;
     }
-    showAs(modeOf(contentKind(bytes_)));
+    showAs(modeOf(contentKind(bytes_, nameSuffix_)));
 }
 
 void PreviewPane::showAs(PreviewMode mode) {
+    ++shown_;
+    decoding_.cancel();
     mode_->setCurrentIndex(static_cast<int>(mode));
     sound_->clear();
     switch (mode) {
@@ -191,10 +221,24 @@ void PreviewPane::showText() {
             shownPart(location_.Size, shown.size()));
 }
 
+// The pane waits blank until the picture is decoded.
 void PreviewPane::showPicture() {
-    const DecodedPicture decoded = decodePicture(bytes_);
+    pages_->setCurrentWidget(blank_);
+    setInfo(QStringLiteral("Decoding the picture..."));
+    decoding_ = QtConcurrent::run(decodeOffThread, bytes_, nameSuffix_);
+    auto* watcher = new QFutureWatcher<DecodedPicture>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request = shown_] {
+        watcher->deleteLater();
+        if (request == shown_ && !watcher->isCanceled())
+            showDecoded(watcher->result());
+    });
+    watcher->setFuture(decoding_);
+}
+
+void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     if (decoded.image.isNull())
-        return fallBackToHex(QStringLiteral("The picture cannot be decoded: ") + decoded.error);
+        return fallBackToHex(QStringLiteral("The picture cannot be decoded: ") + decoded.error +
+                             readPart(location_.Size, bytes_.size()));
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
     setInfo(QStringLiteral("Picture (%1): %2 x %3, %4 bits")
@@ -210,7 +254,7 @@ void PreviewPane::showSound() {
     QString details;
     std::int64_t durationMs = -1;
     if (bytes_.startsWith("RIFF")) {
-        const auto wave = readWaveInfo(bytes_);
+        const auto wave = readWaveInfo(bytes_, location_.Size);
         if (const QString* error = std::get_if<QString>(&wave))
             return fallBackToHex(QStringLiteral("The sound cannot be played: ") + *error);
         const WaveInfo& info = std::get<WaveInfo>(wave);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PictureDecoder.h"
 #include "PreviewContent.h"
 #include "archive/EntryTree.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QWidget>
 
 class QComboBox;
@@ -29,6 +31,8 @@ enum class PreviewMode { Hex, Text, Picture, Sound, RawPicture };
 // file as hex, text, picture, sound or raw picture, the kind chosen by its
 // content and changeable by the user. It reads nothing while hidden; the node
 // last given is shown when the pane appears. Errors are shown in the pane.
+// Pictures are decoded on a pool thread, so that a large one holds up no key
+// or click; a picture that arrives after the user moved on is dropped.
 class PreviewPane : public QWidget {
     Q_OBJECT
 
@@ -60,6 +64,7 @@ private:
     void showHex();
     void showText();
     void showPicture();
+    void showDecoded(const DecodedPicture& decoded);
     void showSound();
     void showRawPicture();
     void fallBackToHex(const QString& reason);
@@ -69,7 +74,13 @@ private:
     NodeId node_ = NoNode;
     bool loaded_ = true;
     TEntryLocation location_;
+    QString nameSuffix_;
     QByteArray bytes_;
+    // Counts what the pane was asked to show, so that a picture decoded for
+    // an earlier request is not shown; a decode not yet started for one is
+    // cancelled.
+    int shown_ = 0;
+    QFuture<DecodedPicture> decoding_;
 
     QComboBox* mode_;
     QLabel* info_;

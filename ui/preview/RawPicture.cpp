@@ -64,6 +64,22 @@ QList<QRgb> paletteFromBytes(QByteArrayView bytes, bool sixBit) {
     return palette;
 }
 
+// The sizes of screens and textures of the game's time, the likeliest first.
+std::optional<RawPictureSize> guessRawSize(std::uint64_t bytes, RawPixelFormat preferred) {
+    static constexpr struct {
+        int width;
+        int height;
+    } CommonSizes[] = {{320, 200}, {640, 480}, {256, 256},   {320, 240}, {640, 400},
+                       {512, 512}, {128, 128}, {64, 64},     {800, 600}, {1024, 768},
+                       {32, 32},   {16, 16},   {1024, 1024}, {256, 128}, {128, 64}};
+    for (const RawPixelFormat format :
+         {preferred, RawPixelFormat::Indexed8, RawPixelFormat::Rgb565, RawPixelFormat::Bgr24})
+        for (const auto& size : CommonSizes)
+            if (bytes == std::uint64_t(size.width) * size.height * bytesPerPixel(format))
+                return RawPictureSize{size.width, format};
+    return std::nullopt;
+}
+
 QImage rawPicture(QByteArrayView bytes, int width, RawPixelFormat format,
                   const QList<QRgb>& palette) {
     const qsizetype rowBytes = qsizetype{width} * bytesPerPixel(format);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <cstdint>
+#include <optional>
 
 // Bytes of no known format shown as pixels, the way textures are found in
 // formats nothing decodes.
@@ -23,6 +25,16 @@ QList<QRgb> greyPalette();
 // A palette stored as red, green, blue bytes, up to 256 colours; missing
 // colours are black. `sixBit` scales VGA's 0-63 components to 0-255.
 QList<QRgb> paletteFromBytes(QByteArrayView bytes, bool sixBit);
+
+struct RawPictureSize {
+    int width = 0;
+    RawPixelFormat format = RawPixelFormat::Indexed8;
+};
+
+// The common picture size (320 x 200, 640 x 480, 256 x 256 and so on) that
+// `bytes` bytes hold exactly, in `preferred` format or else in 8, 16 or 24
+// bits; none where they make no such picture.
+std::optional<RawPictureSize> guessRawSize(std::uint64_t bytes, RawPixelFormat preferred);
 
 // The whole rows of `width` pixels that `bytes` holds (none for a width of 0).
 QImage rawPicture(QByteArrayView bytes, int width, RawPixelFormat format,

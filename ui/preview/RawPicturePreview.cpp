@@ -70,15 +70,23 @@ RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     connect(vga_, &QCheckBox::toggled, this, &RawPicturePreview::redraw);
 }
 
-// The fields keep their values from entry to entry: textures of one folder
+// An entry the size of a common picture is shown at that size; otherwise the
+// fields keep their values from entry to entry, as textures of one folder
 // tend to share a width and a format.
 void RawPicturePreview::showEntry(const TEntryLocation& location,
                                   const QList<PaletteEntry>& palettes) {
     location_ = location;
     palettes_ = palettes;
+    const QSignalBlocker blockWidth(width_);
     const QSignalBlocker blockOffset(offset_);
+    const QSignalBlocker blockFormat(format_);
     const QSignalBlocker blockPalette(palette_);
     offset_->setRange(0, static_cast<int>(std::min<std::uint32_t>(location.Size, INT_MAX)));
+    if (const auto guess = guessRawSize(location.Size, currentFormat())) {
+        width_->setValue(guess->width);
+        offset_->setValue(0);
+        format_->setCurrentIndex(format_->findData(static_cast<int>(guess->format)));
+    }
     palette_->clear();
     palette_->addItem(QStringLiteral("Grey"));
     for (const PaletteEntry& entry : palettes)
@@ -100,8 +108,12 @@ QList<QRgb> RawPicturePreview::currentPalette() {
     return paletteFromBytes(bytes, vga_->isChecked());
 }
 
+RawPixelFormat RawPicturePreview::currentFormat() const {
+    return static_cast<RawPixelFormat>(format_->currentData().toInt());
+}
+
 void RawPicturePreview::redraw() {
-    const auto format = static_cast<RawPixelFormat>(format_->currentData().toInt());
+    const RawPixelFormat format = currentFormat();
     palette_->setEnabled(format == RawPixelFormat::Indexed8);
     vga_->setEnabled(format == RawPixelFormat::Indexed8);
     try {

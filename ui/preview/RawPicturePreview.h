@@ -46,6 +46,7 @@ public:
 
 private:
     void redraw();
+    RawPixelFormat currentFormat() const;
     QList<QRgb> currentPalette();
 
     const Archive& archive_;
