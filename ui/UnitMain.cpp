@@ -558,6 +558,9 @@ void TFormMain::goToParentFolder() {
     if (parent == NoNode)
         return;
     const QModelIndex node = treeModel_->indexOf(parent);
+    // The tree may have the folder selected already, and tell of no change.
+    if (selectedTreeNode() == node)
+        TreeViewChange(node);
     TreeView->setCurrentIndex(node);
     TreeView->scrollTo(node);
     if (listFolder_ != parent)

@@ -63,7 +63,10 @@ class Listing:
     def __init__(self, archive, kind):
         result = subprocess.run([TARNVIK_CLI, "list", "--json", "--kind", kind, archive],
                                 capture_output=True, text=True, check=False)
-        if result.returncode not in (0, 1):
+        # Refused whole: the file cannot be an archive of that kind.
+        self.refused = result.stderr.removeprefix("tarnvik-cli: ").strip() \
+            if result.returncode == 2 and " is not a " in result.stderr else None
+        if result.returncode not in (0, 1) and not self.refused:
             raise AssertionError(f"tarnvik-cli list failed: {result.stderr}")
         self.incomplete = "ends early" in result.stderr
         self.entries = [json.loads(line) for line in result.stdout.splitlines()]
@@ -322,7 +325,10 @@ class OpenTest(WindowTest):
                     listing = Listing(archive, kind)
                     if listing.incomplete:
                         self.dismiss_warning(f"The directory of {re.escape(archive)} ends early")
-                    shown = listing.tree()
+                    if listing.refused:
+                        # The window says what the tool says, and shows no tree.
+                        self.dismiss_warning(re.escape(listing.refused + "."))
+                    shown = [] if listing.refused else listing.tree()
                 self.check_no_message_box()
                 self.assertEqual(self.tree_nodes(), shown)
                 self.exit_program()
