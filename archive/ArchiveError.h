@@ -19,10 +19,11 @@ inline std::error_code make_error_code(ExtractionErrc errc) {
 // the user sees first; reason() is why, as the system (or this library) told
 // it, and empty where there is none to tell, such as a read past the end of
 // the archive. The kind lets a caller decide what to do with a half-written
-// file.
+// file. NotAnArchive is a file that opened but cannot be an archive of the
+// kind it was read as; its message says why, and there is no system reason.
 class ArchiveError : public std::runtime_error {
 public:
-    enum class Kind { Open, Create, Read, Write };
+    enum class Kind { Open, Create, Read, Write, NotAnArchive };
 
     ArchiveError(Kind kind, const std::string& message, std::error_code reason = {})
         : std::runtime_error(message), kind_(kind), reason_(reason) {}
@@ -37,6 +38,11 @@ public:
     }
     static ArchiveError cannotCreate(const std::string& path, std::error_code reason = {}) {
         return {Kind::Create, "Cannot create file " + path, reason};
+    }
+    // "<path> is not a <kindName>: <why>".
+    static ArchiveError notAnArchive(const std::string& path, const std::string& kindName,
+                                     const std::string& why) {
+        return {Kind::NotAnArchive, path + " is not a " + kindName + ": " + why};
     }
     static ArchiveError readError(std::error_code reason = {}) {
         return {Kind::Read, "Stream read error", reason};

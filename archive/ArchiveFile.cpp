@@ -4,7 +4,7 @@
 
 namespace tarnvik {
 
-ArchiveFile::ArchiveFile(const std::string& path) {
+ArchiveFile::ArchiveFile(const std::string& path) : path_(path) {
     std::error_code error;
     file_ = platform::openForReading(platform::pathFromUtf8(path), error);
     if (!error)

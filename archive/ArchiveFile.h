@@ -26,11 +26,14 @@ public:
     const platform::FileIdentity& identity() const { return identity_; }
     // The file's length when it was opened.
     std::uint64_t size() const { return size_; }
+    // The path it was opened by, for messages.
+    const std::string& path() const { return path_; }
 
 private:
     platform::Handle file_;
     platform::FileIdentity identity_;
     std::uint64_t size_ = 0;
+    std::string path_;
 };
 
 } // namespace tarnvik

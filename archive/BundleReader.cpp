@@ -1,5 +1,6 @@
 #include "BundleReader.h"
 
+#include "ArchiveError.h"
 #include "ArchiveFile.h"
 #include "Bytes.h"
 #include "RecordReader.h"
@@ -131,10 +132,18 @@ void decodeBundleName(const unsigned char* field, std::string& name) {
 }
 
 BundleReader::BundleReader(const ArchiveFile& file) : file_(file) {
+    if (file_.size() < HeaderSize)
+        throw ArchiveError::notAnArchive(file_.path(), "Bundle archive",
+                                         "its header would end past the end of the file");
     std::array<unsigned char, HeaderSize> header{};
     file_.readAt(0, header.data(), header.size());
     dataBase_ = readBe32(&header[12]);
     entryCount_ = readLe16(&header[26]);
+    // A cut copy still holds the start of its directory; a file that ends
+    // before the directory's fixed place was never a Bundle with records.
+    if (entryCount_ > 0 && file_.size() < DirectoryPosition)
+        throw ArchiveError::notAnArchive(file_.path(), "Bundle archive",
+                                         "its directory would begin past the end of the file");
 }
 
 LoadResult BundleReader::readDirectory(EntryTreeBuilder& tree) const {

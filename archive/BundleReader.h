@@ -15,7 +15,9 @@ class ArchiveFile;
 // its coded path.
 class BundleReader {
 public:
-    // Reads the header; bytes a short file does not supply count as zero.
+    // Reads the header. Throws ArchiveError NotAnArchive for a file shorter
+    // than the header, or one that announces records and ends before the
+    // directory's place.
     explicit BundleReader(const ArchiveFile& file);
 
     LoadResult readDirectory(EntryTreeBuilder& tree) const;

@@ -1,5 +1,6 @@
 #include "DataFileReader.h"
 
+#include "ArchiveError.h"
 #include "ArchiveFile.h"
 #include "Bytes.h"
 #include "RecordReader.h"
@@ -43,10 +44,19 @@ private:
 } // namespace
 
 DataFileReader::DataFileReader(const ArchiveFile& file) : file_(file) {
+    if (file_.size() < HeaderSize)
+        throw ArchiveError::notAnArchive(file_.path(), "Data file",
+                                         "its header would end past the end of the file");
     std::array<unsigned char, HeaderSize> header{};
     file_.readAt(0, header.data(), header.size());
     dirOffset_ = readLe32(&header[0]);
     dirSize_ = readLe32(&header[4]);
+    // A cut copy ends inside its directory or right where it begins; a
+    // directory placed past the end was never in this file (text read as a
+    // header gives such a place).
+    if (dirSize_ >= RecordSize && dirOffset_ > file_.size())
+        throw ArchiveError::notAnArchive(file_.path(), "Data file",
+                                         "its directory would begin past the end of the file");
 }
 
 LoadResult DataFileReader::readDirectory(EntryTreeBuilder& tree) const {

@@ -26,7 +26,9 @@ protected:
 // records inside it and says how many bytes of records that takes.
 class DataFileReader {
 public:
-    // Reads the header; bytes a short file does not supply count as zero.
+    // Reads the header. Throws ArchiveError NotAnArchive for a file shorter
+    // than the header, or one whose directory of records would begin past its
+    // end.
     explicit DataFileReader(const ArchiveFile& file);
 
     LoadResult readDirectory(EntryTreeBuilder& tree) const;

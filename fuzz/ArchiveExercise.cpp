@@ -169,8 +169,19 @@ void exerciseArchive(Reader reader, const std::uint8_t* bytes, std::size_t size)
     writeBytes(archivePath, bytes, size);
 
     Archive archive;
-    const LoadResult result = reader == Reader::Bundle ? archive.LoadBundle(archivePath)
-                                                       : archive.LoadDataFile(archivePath);
+    LoadResult result;
+    try {
+        result = reader == Reader::Bundle ? archive.LoadBundle(archivePath)
+                                          : archive.LoadDataFile(archivePath);
+    } catch (const ArchiveError& error) {
+        // A file too short for the kind, or whose directory would begin past
+        // its end, is refused whole.
+        require(error.kind() == ArchiveError::Kind::NotAnArchive,
+                std::string("load: ") + error.what());
+        require(!archive.isOpen() && archive.tree().empty(), "a refused file left a tree");
+        fs::remove(archivePath);
+        return;
+    }
     const EntryTree& tree = archive.tree();
     require(tree.text(tree.root()) == archivePath.filename().string(), "wrong root text");
     const std::vector<NodeId> files = walkTree(tree);

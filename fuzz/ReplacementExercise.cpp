@@ -204,8 +204,14 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
     writeFile(archivePath, input);
 
     Archive before;
-    const LoadResult loaded =
-        bundle ? before.LoadBundle(archivePath) : before.LoadDataFile(archivePath);
+    LoadResult loaded;
+    try {
+        loaded = bundle ? before.LoadBundle(archivePath) : before.LoadDataFile(archivePath);
+    } catch (const ArchiveError& error) {
+        require(error.kind() == ArchiveError::Kind::NotAnArchive,
+                std::string("load: ") + error.what());
+        return;
+    }
     const std::vector<NodeId> files = filesOf(before.tree());
     if (files.empty() || !loaded.complete)
         return;

@@ -1,16 +1,26 @@
 #include "ErrorBox.h"
 
-#include <QGuiApplication>
+#include "archive/ArchiveError.h"
+
 #include <QMessageBox>
 
 namespace tarnvik::ui {
 
+QString applicationTitle() {
+    return QStringLiteral("Tarnvik 1.0");
+}
+
 QString errorText(const std::exception& error) {
-    return QString::fromStdString(error.what()) + QLatin1Char('.');
+    QString text = QString::fromStdString(error.what()) + QLatin1Char('.');
+    if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
+        archiveError && archiveError->reason())
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(archiveError->reason().message()) +
+                QLatin1Char('.');
+    return text;
 }
 
 void showErrorBox(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text);
+    QMessageBox::critical(parent, applicationTitle(), text);
 }
 
 } // namespace tarnvik::ui

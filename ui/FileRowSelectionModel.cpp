@@ -5,7 +5,7 @@ namespace tarnvik::ui {
 void FileRowSelectionModel::setCurrentIndex(const QModelIndex& index,
                                             QItemSelectionModel::SelectionFlags command) {
     if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable))
-        return;
+        command &= QItemSelectionModel::Clear;
     QItemSelectionModel::setCurrentIndex(index, command);
 }
 

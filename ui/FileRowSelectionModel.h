@@ -4,10 +4,11 @@
 
 namespace tarnvik::ui {
 
-// A selection model that never lets the current row (the focus) move to a row
-// that cannot be selected. The list's folder rows are such rows, so they get
-// neither selection nor focus: the keyboard stops at them, and a click on one
-// only clears the selection, as any click outside the selected rows does.
+// A selection model under which rows that cannot be selected can still have
+// the keyboard focus (be the current row). The list's folder rows are such
+// rows: the keyboard reaches them, so that Enter can open a folder and a
+// screen reader reads it, but moving onto one selects nothing; a plain move
+// clears the selection, as a click outside the selected rows does.
 class FileRowSelectionModel : public QItemSelectionModel {
     Q_OBJECT
 

@@ -72,7 +72,7 @@ std::vector<int> rowsOnScreen(const QTableView& view) {
 
 } // namespace
 
-void fitListColumns(QTableView& view, const EntryListModel& model, ColumnFit fit) {
+void fitListColumns(QTableView& view, const EntryListModel& model) {
     const EntryListModel::WidestRows widest = model.widestRows(LongestRowsMeasured);
     const std::vector<int> shown = rowsOnScreen(view);
     const auto withShown = [&](std::vector<int> rows) {
@@ -85,6 +85,9 @@ void fitListColumns(QTableView& view, const EntryListModel& model, ColumnFit fit
         switch (column) {
         case EntryListModel::NameColumn:
             width = std::max(width, widestCell(view, column, withShown(widest.names)));
+            if (model.columnCount() > EntryListModel::PathColumn)
+                width = std::min(
+                    width, std::max(header.sectionSizeHint(column), view.viewport()->width() / 2));
             break;
         case EntryListModel::PathColumn:
             width = std::max(width, widestCell(view, column, withShown(widest.paths)));
@@ -103,8 +106,6 @@ void fitListColumns(QTableView& view, const EntryListModel& model, ColumnFit fit
                                                                   OffsetDigits)));
             break;
         }
-        if (fit == ColumnFit::GrowOnly)
-            width = std::max(width, header.sectionSize(column));
         header.resizeSection(column, width);
     }
 }

@@ -65,7 +65,7 @@ private:
 
     void create() {
         dialog_ = new QProgressDialog(parent_);
-        dialog_->setWindowTitle(QGuiApplication::applicationDisplayName());
+        dialog_->setWindowTitle(applicationTitle());
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
@@ -176,7 +176,7 @@ std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
 }
 
 ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path) {
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Question, applicationTitle(),
                     QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
                     QMessageBox::NoButton, parent);
     QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::YesRole);
@@ -200,11 +200,11 @@ void QtDialogProvider::showError(QWidget* parent, const QString& text) {
 }
 
 void QtDialogProvider::showWarning(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text);
+    QMessageBox::warning(parent, applicationTitle(), text);
 }
 
 void QtDialogProvider::showInformation(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QGuiApplication::applicationDisplayName(), text);
+    QMessageBox::information(parent, applicationTitle(), text);
 }
 
 std::unique_ptr<ExtractionProgress> QtDialogProvider::beginProgress(QWidget* parent, int files,

@@ -8,8 +8,11 @@
 #include "FileRowSelectionModel.h"
 #include "FolderRowDrag.h"
 #include "InstallFolder.h"
+#include "KindAdvice.h"
+#include "LeftoverDragFolders.h"
 #include "LibraryPath.h"
 #include "ListColumnFit.h"
+#include "OpenAddress.h"
 #include "PropertiesDialog.h"
 #include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
@@ -17,7 +20,6 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -54,7 +56,6 @@ namespace tarnvik::ui {
 
 namespace {
 
-const QString Title = QStringLiteral("Tarnvik 1.0");
 const QString OpenFilter = QStringLiteral(
     "Bundle file (Bundle.00?)|BUNDLE.00?|Data file (*.dat)|*.DAT|Any file (*.*)|*.*");
 const QColor Teal(0, 128, 128);
@@ -199,10 +200,13 @@ void TFormMain::createControls() {
                 if (selected.indexes().isEmpty())
                     return;
                 const QModelIndex node = selected.indexes().front();
+                const bool file = archive_.tree().kind(treeModel_->node(node)) == ekFile;
                 // A folder chosen in the tree ends a find.
-                if (archive_.tree().kind(treeModel_->node(node)) != ekFile)
+                if (!file)
                     hideFindField();
+                treeFileChosen_ = file ? treeModel_->node(node) : NoNode;
                 TreeViewChange(node);
+                ListViewChange();
             });
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -233,7 +237,7 @@ void TFormMain::createControls() {
     // follow, and none while they are in tree order.
     columns->setSortIndicatorShown(true);
     columns->setSortIndicator(-1, Qt::AscendingOrder);
-    fitColumns(ColumnFit::Anew);
+    fitColumns();
     connect(columns, &QHeaderView::sectionClicked, this, &TFormMain::ListViewColumnClick);
 
     listStyleView_ = new QListView;
@@ -343,11 +347,15 @@ void TFormMain::connectListViews() {
                 menu->exec(view->viewport()->mapToGlobal(at));
         });
         connect(view, &QAbstractItemView::activated, this, &TFormMain::ListViewActivate);
+        view->installEventFilter(this);
     }
     listModel_->setDragFiles(
         [this](const std::vector<NodeId>& nodes) { return writeDraggedFiles(nodes); });
-    connect(listSelection_, &QItemSelectionModel::selectionChanged, this,
-            &TFormMain::ListViewChange);
+    // Rows chosen in the list are what Save As writes from then on.
+    connect(listSelection_, &QItemSelectionModel::selectionChanged, this, [this] {
+        treeFileChosen_ = NoNode;
+        ListViewChange();
+    });
     connect(listSelection_, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -423,8 +431,7 @@ void TFormMain::createMenu() {
 }
 
 void TFormMain::FormCreate() {
-    setWindowTitle(Title);
-    QGuiApplication::setApplicationDisplayName(Title);
+    setWindowTitle(applicationTitle());
     InitSettings();
     OpenDlg.filter = OpenFilter;
     OpenDlg.filterIndex = 1;
@@ -501,6 +508,8 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         endFind();
         return true;
     }
+    if ((watched == reportView_ || watched == listStyleView_) && event->type() == QEvent::KeyPress)
+        return ListViewKeyDown(*static_cast<QKeyEvent*>(event));
     if (watched != client_)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -520,6 +529,48 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     default:
         return false;
+    }
+}
+
+// Keys of the list beyond the views' own: Escape ends a find, Backspace and
+// Alt+Up go to the folder above the one shown.
+bool TFormMain::ListViewKeyDown(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Escape && findField_->isVisible()) {
+        endFind();
+        return true;
+    }
+    const bool backspace = key.key() == Qt::Key_Backspace && key.modifiers() == Qt::NoModifier;
+    const bool altUp = key.key() == Qt::Key_Up && key.modifiers() == Qt::AltModifier;
+    if (!backspace && !altUp)
+        return false;
+    goToParentFolder();
+    return true;
+}
+
+// The folder above the one the list shows becomes the list's, with the
+// keyboard on the row of the folder left, so that Enter goes back into it. A
+// find has no folder above it.
+void TFormMain::goToParentFolder() {
+    if (listModel_->showsFound() || listFolder_ == NoNode)
+        return;
+    const NodeId left = listFolder_;
+    const NodeId parent = archive_.tree().parent(left);
+    if (parent == NoNode)
+        return;
+    const QModelIndex node = treeModel_->indexOf(parent);
+    // The tree may have the folder selected already, and tell of no change.
+    if (selectedTreeNode() == node)
+        TreeViewChange(node);
+    TreeView->setCurrentIndex(node);
+    TreeView->scrollTo(node);
+    if (listFolder_ != parent)
+        return;
+    for (int row = 0; row < listModel_->rowCount(); ++row) {
+        if (listModel_->node(row) == left) {
+            listSelection_->setCurrentIndex(listModel_->index(row, 0),
+                                            QItemSelectionModel::NoUpdate);
+            break;
+        }
     }
 }
 
@@ -562,13 +613,14 @@ void TFormMain::setArchiveActionsEnabled() {
     miExtract1->setEnabled(archive_.isOpen());
 }
 
-// Without a web browser set up nothing opens the address; the user is told
-// it, to open it some other way.
+// When the desktop cannot open the address, whether no web browser is set
+// up or the one set up fails, the user is told it, to open it some other way.
 void TFormMain::miHomePage1Click() {
-    if (!QDesktopServices::openUrl(QUrl(HomePageAddress)))
+    openAddress(QUrl(HomePageAddress), this, [this] {
         dialogs_.showError(this, QStringLiteral("No web browser could be started to show the "
                                                 "home page.\nIts address is %1")
                                      .arg(HomePageAddress));
+    });
 }
 
 void TFormMain::setWaitCursor(bool wait) {
@@ -612,7 +664,7 @@ void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> 
         if (!kind)
             kind = archiveKindFromName(libraryPath(path));
         if (!kind)
-            throw std::runtime_error(unknownKindMessage(path.toStdString()));
+            throw std::runtime_error(unknownKindText(path).toStdString());
         showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
     });
 }
@@ -628,8 +680,8 @@ void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>&
 // The title names the archive that is open, and none when none is.
 void TFormMain::showArchiveTitle(const QString& path) {
     setWindowTitle(archive_.tree().empty()
-                       ? Title
-                       : Title + QStringLiteral(" - ") + QFileInfo(path).fileName());
+                       ? applicationTitle()
+                       : applicationTitle() + QStringLiteral(" - ") + QFileInfo(path).fileName());
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
@@ -642,8 +694,10 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     hideFindField();
     listModel_->clear();
     listFolder_ = NoNode;
+    treeFileChosen_ = NoNode;
     finder_.reset();
     ListViewChange();
+    showStartStatus();
     const std::string fileName = libraryPath(path);
     treeModel_->beginReplace();
     try {
@@ -701,18 +755,18 @@ void TFormMain::fillList(NodeId node) {
     listModel_->showChildren(node);
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    fitColumns(ColumnFit::Anew);
+    fitColumns();
 }
 
 // The empty list at start fits the window with room to spare.
-void TFormMain::fitColumns(ColumnFit fit) {
-    fitListColumns(*reportView_, *listModel_, fit);
+void TFormMain::fitColumns() {
+    fitListColumns(*reportView_, *listModel_);
 }
 
 // Only file rows can be selected, so Save As has something to write exactly
-// while any row is selected.
+// while a file is chosen in the tree or any row is selected.
 void TFormMain::ListViewChange() {
-    miSaveAs1->setEnabled(listSelection_->hasSelection());
+    miSaveAs1->setEnabled(treeFileChosen_ != NoNode || listSelection_->hasSelection());
 }
 
 void TFormMain::miSortByClick(int tag) {
@@ -771,18 +825,12 @@ void TFormMain::FindFieldChange(const QString& text) {
         finder_ = std::make_unique<EntryFinder>(archive_.tree());
     // A character the archive's code page lacks is in no name.
     const std::optional<std::string> pattern = archiveBytes(text);
-    const bool firstKey = !listModel_->showsFound();
     listModel_->showFound(pattern ? std::span<const NodeId>(finder_->find(*pattern))
                                   : std::span<const NodeId>());
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
-    // The columns are fitted anew when a find starts; while the user types
-    // they only grow, so that they do not jump with every key. Rows a
-    // narrowed find kept were all there, and fitted, before it.
-    if (firstKey)
-        fitColumns(ColumnFit::Anew);
-    else if (!pattern || !finder_->narrowed())
-        fitColumns(ColumnFit::GrowOnly);
+    // The columns fit the rows found, not those an earlier pattern found.
+    fitColumns();
     statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
     statusPanels_[1]->clear();
     statusPanels_[2]->clear();
@@ -917,27 +965,35 @@ std::vector<int> TFormMain::selectedListRows() const {
 void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
         WaitCursorScope busy(*this);
-        const std::vector<int> rows = selectedListRows();
-        if (rows.empty())
+        const std::vector<NodeId> nodes = chosenFiles();
+        if (nodes.empty())
             return;
         const std::optional<QString> firstPath =
-            dialogs_.saveFileName(this, listModel_->caption(rows.front()));
+            dialogs_.saveFileName(this, displayName(archive_.tree().text(nodes.front())));
         if (!firstPath)
             return;
-        saveRows(rows, *firstPath);
+        saveRows(nodes, *firstPath);
     });
+}
+
+// What the user chose last: a file in the tree, or the rows selected in the
+// list, in list order.
+std::vector<NodeId> TFormMain::chosenFiles() const {
+    if (treeFileChosen_ != NoNode)
+        return {treeFileChosen_};
+    std::vector<NodeId> nodes;
+    for (const int row : selectedListRows())
+        nodes.push_back(listModel_->node(row));
+    return nodes;
 }
 
 // Writes the first row to the path the user confirmed and every further row
 // beside it under its safe name. The save dialog has asked about replacing
 // the first file; the engine asks about the others. The first failure ends
 // the command, and the user learns how many files it wrote.
-void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath) {
+void TFormMain::saveRows(const std::vector<NodeId>& nodes, const QString& firstPath) {
     const QFileInfo first(firstPath);
     const QString folder = first.absolutePath();
-    std::vector<NodeId> nodes;
-    for (const int row : rows)
-        nodes.push_back(listModel_->node(row));
     const std::string firstName = libraryPath(first.fileName());
     const ExtractionPlan plan = planFiles(archive_.tree(), nodes, firstName);
     const auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
@@ -951,10 +1007,10 @@ void TFormMain::saveRows(const std::vector<int>& rows, const QString& firstPath)
     if (summary.outputFolderError) {
         dialogs_.showError(this, saveAsFailureText({firstPath, NotWrittenBecause::CreateFailed,
                                                     summary.outputFolderError},
-                                                   0, rows.size()));
+                                                   0, nodes.size()));
     } else if (!report.problems().empty()) {
         dialogs_.showError(
-            this, saveAsFailureText(report.problems().front(), summary.written, rows.size()));
+            this, saveAsFailureText(report.problems().front(), summary.written, nodes.size()));
     } else if (!report.renames().isEmpty()) {
         dialogs_.showInformation(this, extractionSummaryText(folder, summary, report));
     }
@@ -1016,7 +1072,7 @@ QList<QUrl> TFormMain::writeDraggedFiles(const std::vector<NodeId>& nodes) {
     QList<QUrl> urls;
     reportErrors([&] {
         if (!dragFolder_)
-            dragFolder_ = std::make_unique<QTemporaryDir>();
+            dragFolder_ = std::make_unique<QTemporaryDir>(dragFolderTemplate());
         if (!dragFolder_->isValid()) {
             dialogs_.showError(this, QStringLiteral("Cannot create file %1.\n%2")
                                          .arg(dragFolder_->path(), dragFolder_->errorString()));

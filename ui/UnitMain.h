@@ -17,6 +17,7 @@
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
 class QActionGroup;
 class QItemSelectionModel;
 class QLabel;
@@ -34,7 +35,6 @@ namespace tarnvik::ui {
 
 class EntryListModel;
 class EntryTreeModel;
-enum class ColumnFit;
 
 namespace preview {
 class PreviewPane;
@@ -108,6 +108,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool ListViewKeyDown(const QKeyEvent& key);
+    void goToParentFolder();
     class BusyScope;
     class WaitCursorScope;
 
@@ -141,10 +143,11 @@ private:
     void showProperties(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
-    void fitColumns(ColumnFit fit);
+    void fitColumns();
     void ListViewChange();
     std::vector<int> selectedListRows() const;
-    void saveRows(const std::vector<int>& rows, const QString& firstPath);
+    std::vector<NodeId> chosenFiles() const;
+    void saveRows(const std::vector<NodeId>& nodes, const QString& firstPath);
     std::vector<NodeId> selectedListNodes(NodeId clicked) const;
     void extractNodes(const std::vector<NodeId>& nodes);
     QList<QUrl> writeDraggedFiles(const std::vector<NodeId>& nodes);
@@ -186,6 +189,9 @@ private:
     int drags_ = 0;
     // The folder the list shows when no find is under way.
     NodeId listFolder_ = NoNode;
+    // The file last chosen in the tree, while nothing was chosen in the list
+    // since: Save As writes it.
+    NodeId treeFileChosen_ = NoNode;
     // Made at the first find in an archive, as it folds every name once.
     std::unique_ptr<EntryFinder> finder_;
 };

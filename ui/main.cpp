@@ -1,4 +1,6 @@
 #include "Application.h"
+#include "CloseOnSignal.h"
+#include "LeftoverDragFolders.h"
 #include "QtDialogProvider.h"
 #include "StartArguments.h"
 #include "UnitMain.h"
@@ -16,8 +18,10 @@ int main(int argc, char* argv[]) {
         start.showHelp();
     if (start.versionAsked())
         start.showVersion();
+    tarnvik::ui::removeLeftoverDragFolders();
     tarnvik::ui::QtDialogProvider dialogs;
     tarnvik::ui::TFormMain FormMain(dialogs);
+    tarnvik::ui::closeOnSignals(FormMain);
     FormMain.show();
     if (!start.archive().isEmpty())
         FormMain.openArchiveFile(start.archive(), start.kind());

@@ -1,6 +1,7 @@
 #include "archive/BundleReader.h"
 
 #include "archive/Archive.h"
+#include "archive/ArchiveError.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -109,8 +110,9 @@ TEST(BundleRecordCount, ReadsOnlyTheAnnouncedRecords) {
     EXPECT_TRUE(result.complete);
 }
 
-// Every prefix of a small Bundle loads, holds exactly the records it supplies
-// in full, and says whether the directory was cut.
+// Every prefix of a small Bundle that reaches its directory loads, holds
+// exactly the records it supplies in full, and says whether the directory was
+// cut; a shorter one is not a Bundle at all.
 TEST(BundlePrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     const std::vector<BundleRecord> records = {
         {"\\data\\a.bin", 1, 0}, {"\\data\\b.bin", 2, 1}, {"\\c.bin", 3, 3}};
@@ -131,18 +133,17 @@ TEST(BundlePrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     Archive archive;
     for (std::size_t length = image.size() + 1; length-- > 0;) {
         std::filesystem::resize_file(path, length);
+        if (length < BundleDirectoryPosition) {
+            ASSERT_THROW(archive.LoadBundle(path), ArchiveError) << "length " << length;
+            ASSERT_FALSE(archive.isOpen()) << "length " << length;
+            continue;
+        }
         const LoadResult result = archive.LoadBundle(path);
 
-        const bool countPresent = length >= 27;
-        const std::size_t supplied =
-            length < BundleDirectoryPosition
-                ? 0
-                : std::min<std::size_t>((length - BundleDirectoryPosition) / BundleRecordSize,
-                                        records.size());
-        const std::size_t read = countPresent ? supplied : 0;
+        const std::size_t read = std::min<std::size_t>(
+            (length - BundleDirectoryPosition) / BundleRecordSize, records.size());
         ASSERT_EQ(result.recordsRead, read) << "length " << length;
-        ASSERT_EQ(result.complete, !countPresent || supplied == records.size())
-            << "length " << length;
+        ASSERT_EQ(result.complete, read == records.size()) << "length " << length;
         ASSERT_EQ(treeListing(archive.tree()), listingAfter[read]) << "length " << length;
     }
 }

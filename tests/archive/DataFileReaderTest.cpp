@@ -1,4 +1,5 @@
 #include "archive/Archive.h"
+#include "archive/ArchiveError.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -91,19 +92,6 @@ TEST(DataShortDirectory, CountsThatOverrunTheFileStopAtItsEnd) {
     EXPECT_EQ(result.recordsExpected, 0xFFFFFFE0u / 32);
 }
 
-TEST(DataShortDirectory, DirectoryBeyondTheEndReadsNothing) {
-    TempDir dir;
-    std::string image = dataImage({x});
-    image[0] = '\x7F'; // directory far past the end
-    writeFile(dir / "X.DAT", image);
-
-    Archive archive;
-    const LoadResult result = archive.LoadDataFile(dir / "X.DAT");
-
-    EXPECT_EQ(treeListing(archive.tree()), Lines{"X.DAT/"});
-    EXPECT_FALSE(result.complete);
-}
-
 TEST(DataDeepChain, LoadsWithoutExhaustingTheStack) {
     constexpr std::size_t depth = 300000;
     std::vector<DataRecord> records(depth, DataRecord{"f", 0, 0, 64});
@@ -129,6 +117,8 @@ TEST(DataDeepChain, LoadsWithoutExhaustingTheStack) {
     EXPECT_EQ(*tree.location(node), (TEntryLocation{7, 9}));
 }
 
+// A prefix shorter than the header is not a Data file; every longer one
+// loads the records it holds in full.
 TEST(DataPrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     const std::vector<DataRecord> records = {{"A", 0, 0, 96}, x, y, z};
     const std::string image = dataImage(records);
@@ -140,16 +130,18 @@ TEST(DataPrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     Archive archive;
     for (std::size_t length = image.size() + 1; length-- > 0;) {
         std::filesystem::resize_file(path, length);
+        if (length < dirOffset) {
+            ASSERT_THROW(archive.LoadDataFile(path), ArchiveError) << "length " << length;
+            ASSERT_FALSE(archive.isOpen()) << "length " << length;
+            continue;
+        }
         const LoadResult result = archive.LoadDataFile(path);
 
-        const bool headerWhole = length >= 8;
-        const std::size_t supplied = headerWhole ? (length - dirOffset) / DataRecordSize : 0;
+        const std::size_t supplied = (length - dirOffset) / DataRecordSize;
         ASSERT_EQ(result.recordsRead, std::min(supplied, records.size())) << "length " << length;
-        // A cut header reads as zero: no directory, nothing missing.
-        ASSERT_EQ(result.complete, length < 5 || supplied >= records.size()) << "length " << length;
+        ASSERT_EQ(result.complete, supplied >= records.size()) << "length " << length;
         Lines expected{"X.DAT/", "  A/", "    x 1@100", "    y 2@200", "  z 3@300"};
-        const std::size_t visible = length < 5 ? 0 : std::min(supplied, records.size());
-        expected.resize(1 + visible);
+        expected.resize(1 + std::min(supplied, records.size()));
         ASSERT_EQ(treeListing(archive.tree()), expected) << "length " << length;
     }
 }

@@ -48,10 +48,6 @@ std::vector<DataRecord> records(std::size_t count, const DataRecord& record) {
     return std::vector<DataRecord>(count, record);
 }
 
-std::string bundleHeader(std::uint16_t entryCount) {
-    return bundleImage({}, 0, entryCount).substr(0, 28);
-}
-
 // A nested path per record: each record may add several folders, but no
 // more than its path has components.
 const BundleRecord deepRecord{"\\a\\b\\c\\d.bin", 1, 0};
@@ -62,13 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         // 8 + 9 * 32 = 296 bytes claiming a directory of 4 GB.
         BoundsCase{"DataFileOfAFewHundredBytesClaimingFourGigabytes", Kind::DataFile,
                    dataImage(records(9, file), 0xFFFFFFFFu), 0xFFFFFFFFu / 32, 9, 1 + 9},
-        BoundsCase{"DataFileWhoseDirectoryLiesBeyondItsEnd", Kind::DataFile,
-                   [] {
-                       std::string image = dataImage(records(9, file), 0xFFFFFFFFu);
-                       image.replace(0, 4, "\xF0\xFF\xFF\xFF", 4);
-                       return image;
-                   }(),
-                   0xFFFFFFFFu / 32, 0, 1},
         // Folders claiming less than one record hand a record back each time,
         // so the count never runs out: the file's end stops the reading.
         BoundsCase{"DataFileWhoseFoldersNeverUseUpTheCount", Kind::DataFile,
@@ -81,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return dataImage(all, 32);
                    }(),
                    1, 9, 1 + 9},
-        BoundsCase{"BundleOfTwentyEightBytesClaiming65535Records", Kind::Bundle,
-                   bundleHeader(65535), 65535, 0, 1},
+        BoundsCase{"BundleCutAtItsDirectoryClaiming65535Records", Kind::Bundle,
+                   bundleImage({}, 0, 65535), 65535, 0, 1},
         BoundsCase{"BundleWithAFewRecordsClaiming65535", Kind::Bundle,
                    bundleImage({deepRecord, deepRecord, deepRecord}, 0, 65535), 65535, 3,
                    1 + 3 + 3}),

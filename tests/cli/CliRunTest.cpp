@@ -33,6 +33,8 @@ public:
         writeFile(dir / "GOOD.DAT", dataFileWithFiles({{"one", "1"}}));
         // Announces three records but holds two.
         writeFile(dir / "BUNDLE.001", bundleImage({{"\\x", 1, 0}, {"\\y", 2, 0}}, 0, 3));
+        writeFile(dir / "NOTES.DAT", "These are notes, not an archive.\n");
+        writeFile(dir / "BUNDLE.004", "");
     }
     ToolRun run(const Lines& args) const { return runTool(args, dir.path()); }
 
@@ -122,6 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
                "{\"depth\":1,\"name\":\"x\",\"kind\":\"file\",\"size\":1,\"offset\":24}\n"
                "{\"depth\":1,\"name\":\"y\",\"kind\":\"file\",\"size\":2,\"offset\":24}\n",
                "tarnvik-cli: warning: the directory ends early: 2 of 3 records read\n"},
+        // A file that cannot be an archive of its kind is refused, as one
+        // that cannot be opened is; nothing is listed or written.
+        Status{"TextIsNotADataFile",
+               {"list", "NOTES.DAT"},
+               2,
+               "",
+               "tarnvik-cli: NOTES.DAT is not a Data file: its directory would begin past the "
+               "end of the file\n"},
+        Status{"TextIsNotADataFileToExtract",
+               {"extract", "-o", "out", "NOTES.DAT"},
+               2,
+               "",
+               "tarnvik-cli: NOTES.DAT is not a Data file: its directory would begin past the "
+               "end of the file\n"},
+        Status{"EmptyFileIsNotABundle",
+               {"list", "--hash", "BUNDLE.004"},
+               2,
+               "",
+               "tarnvik-cli: BUNDLE.004 is not a Bundle archive: its header would end past the "
+               "end of the file\n"},
         Status{"ExtractAll", {"extract", "-o", "out", "BUNDLE.000"}, 0, "", ""},
         Status{"OutputFolderIsAFile",
                {"extract", "-o", "GOOD.DAT/out", "BUNDLE.000"},

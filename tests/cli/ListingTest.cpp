@@ -1,4 +1,5 @@
 #include "archive/Archive.h"
+#include "archive/ArchiveError.h"
 #include "cli/Cli.h"
 #include "cli/JsonListing.h"
 #include "cli/TextListing.h"
@@ -174,12 +175,20 @@ TEST_P(StreamedListing, IsByteForByteTheTreesListing) {
     const std::string path = (dir / "X.DAT").string();
     writeFile(path, GetParam().image);
     Archive archive;
-    const LoadResult loaded = archive.LoadDataFile(path);
-    const std::string warning =
-        loaded.complete ? ""
-                        : "tarnvik-cli: warning: the directory ends early: " +
-                              std::to_string(loaded.recordsRead) + " of " +
-                              std::to_string(loaded.recordsExpected) + " records read\n";
+    std::string warning;
+    int expectedStatus = 0;
+    try {
+        const LoadResult loaded = archive.LoadDataFile(path);
+        if (!loaded.complete) {
+            warning = "tarnvik-cli: warning: the directory ends early: " +
+                      std::to_string(loaded.recordsRead) + " of " +
+                      std::to_string(loaded.recordsExpected) + " records read\n";
+            expectedStatus = 1;
+        }
+    } catch (const ArchiveError& error) {
+        warning = "tarnvik-cli: " + error.withReason() + "\n";
+        expectedStatus = 2;
+    }
     for (const bool json : {false, true}) {
         std::ostringstream fromTree;
         if (json)
@@ -194,46 +203,48 @@ TEST_P(StreamedListing, IsByteForByteTheTreesListing) {
                                   out, err, false);
 
         SCOPED_TRACE(json ? "JSON" : "text");
-        EXPECT_EQ(out.str(), fromTree.str());
+        // A file refused whole is not listed at all.
+        EXPECT_EQ(out.str(), expectedStatus == 2 ? "" : fromTree.str());
         EXPECT_EQ(err.str(), warning);
-        EXPECT_EQ(status, loaded.complete ? 0 : 1);
+        EXPECT_EQ(status, expectedStatus);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DataFiles, StreamedListing,
-    testing::Values(DataFileCase{"Empty", dataImage({})},
-                    DataFileCase{"NestedWithNamesToEscape",
-                                 dataImage({{"data", 0, 0, 160},
-                                            {"levels", 0, 0, 64},
-                                            {"l01.dat", 24, 5},
-                                            {"q\"uote\\back", 4294967295u, 7},
-                                            {"e/", 0, 0, 32},
-                                            {std::string("caf\xE9\n\x01\x9D\x7F\x80", 9), 0, 0},
-                                            {"sixteen-bytes-na", 1, 2}})},
-                    // Entries whose bytes lie past the end of the file are listed
-                    // all the same.
-                    DataFileCase{"EntriesPastTheEnd", dataImage({{"past", 0xFFFFFF00u, 0xFF},
-                                                                 {"f", 0, 0, 64},
-                                                                 {"across", 4, 0xFFFFFFFFu}})},
-                    // The directory announces more records than the file holds.
-                    DataFileCase{"CutShort",
-                                 dataImage({{"a", 0, 1}, {"d", 0, 0, 96}, {"b", 0, 1}}, 32 * 9)},
-                    DataFileCase{"HeaderPastTheEnd", dataImage({{"a", 0, 1}}).substr(0, 8)},
-                    DataFileCase{"HeaderCutShort", dataImage({{"a", 0, 1}}).substr(0, 5)},
-                    // A folder claiming fewer bytes than its own record hands one back;
-                    // one claiming more than is left takes the records of the levels
-                    // above it.
-                    DataFileCase{"HostileCounts", dataImage({{"short", 0, 0, 5},
-                                                             {"a", 0, 1},
-                                                             {"greedy", 0, 0, 0xFFFF},
-                                                             {"b", 0, 1},
-                                                             {"c", 0, 0, 32},
-                                                             {"d", 0, 1}},
-                                                            64)},
-                    // Paths longer than a line are shortened to their last names.
-                    DataFileCase{"LongPathsShortened", chain(300, "folder")},
-                    DataFileCase{"LongNamesShortened", chain(40, "sixteen-bytes-na")}),
+    testing::Values(
+        DataFileCase{"Empty", dataImage({})},
+        DataFileCase{"NestedWithNamesToEscape",
+                     dataImage({{"data", 0, 0, 160},
+                                {"levels", 0, 0, 64},
+                                {"l01.dat", 24, 5},
+                                {"q\"uote\\back", 4294967295u, 7},
+                                {"e/", 0, 0, 32},
+                                {std::string("caf\xE9\n\x01\x9D\x7F\x80", 9), 0, 0},
+                                {"sixteen-bytes-na", 1, 2}})},
+        // Entries whose bytes lie past the end of the file are listed
+        // all the same.
+        DataFileCase{
+            "EntriesPastTheEnd",
+            dataImage({{"past", 0xFFFFFF00u, 0xFF}, {"f", 0, 0, 64}, {"across", 4, 0xFFFFFFFFu}})},
+        // The directory announces more records than the file holds.
+        DataFileCase{"CutShort", dataImage({{"a", 0, 1}, {"d", 0, 0, 96}, {"b", 0, 1}}, 32 * 9)},
+        DataFileCase{"HeaderPastTheEnd", dataImage({{"a", 0, 1}}).substr(0, 8)},
+        DataFileCase{"HeaderCutShort", dataImage({{"a", 0, 1}}).substr(0, 5)},
+        DataFileCase{"DirectoryPastTheEnd", "Notes on the levels, not a directory at all.\n"},
+        // A folder claiming fewer bytes than its own record hands one back;
+        // one claiming more than is left takes the records of the levels
+        // above it.
+        DataFileCase{"HostileCounts", dataImage({{"short", 0, 0, 5},
+                                                 {"a", 0, 1},
+                                                 {"greedy", 0, 0, 0xFFFF},
+                                                 {"b", 0, 1},
+                                                 {"c", 0, 0, 32},
+                                                 {"d", 0, 1}},
+                                                64)},
+        // Paths longer than a line are shortened to their last names.
+        DataFileCase{"LongPathsShortened", chain(300, "folder")},
+        DataFileCase{"LongNamesShortened", chain(40, "sixteen-bytes-na")}),
     [](const auto& row) { return row.param.name; });
 
 } // namespace

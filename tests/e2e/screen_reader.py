@@ -21,8 +21,10 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 TIMEOUT = 15
 
-KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54}
+KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54, "Up": 0xFF52,
+           "BackSpace": 0xFF08}
 CONTROL_MASK = 1 << 2
+ALT_MASK = 1 << 3
 
 State = Atspi.StateType
 
@@ -113,6 +115,15 @@ def control_key(letter):
         Atspi.generate_keyboard_event(ord(letter), None, Atspi.KeySynthType.SYM)
     finally:
         Atspi.generate_keyboard_event(CONTROL_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def alt_key(name):
+    """Alt and a named key."""
+    Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        press_key(name)
+    finally:
+        Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
 
 
 def type_text(text):

@@ -9,6 +9,7 @@ import fnmatch
 import os
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import time
@@ -22,8 +23,9 @@ from test_window import BUNDLE, SAMPLE, TARNVIK_CLI, Listing, WindowTest, files_
 DRAG_SOURCE = os.environ["TARNVIK_DRAG_SOURCE"]
 DROP_TARGET = os.environ["TARNVIK_DROP_TARGET"]
 MAX_BUNDLE = os.environ["TARNVIK_MAX_BUNDLE"]
-NO_KIND = ("cannot tell the kind of '{}' from its name; give --kind bundle or --kind "
-           "data.")
+NO_KIND = ("Cannot tell the kind of archive {} is from its name.\nThe window opens BUNDLE.000, "
+           "BUNDLE.001 and so on as Bundle archives and files ending in .dat as Data files. "
+           "File > Open... reads any file with the filter you choose.")
 
 sr = None
 
@@ -402,6 +404,26 @@ class DragOutTest(WindowTest):
                                                       os.path.basename(path)))
         self.check_no_message_box()
         self.exit_program()
+
+    def test_sigterm_closes_the_window_as_exit_does_and_takes_the_dragged_files(self):
+        self.select_node("sound")
+        rows = [name for name, _, _ in self.listing.children("sound")]
+        wait_until(lambda: len(self.list_rows()) == len(rows), sr.TIMEOUT, "sound's rows")
+        table = self.window.entries()
+        row = rows.index("tone.wav")
+        sr.click(sr.cell(table, row))
+        wait_until(lambda: sr.selected_rows(table) == [row], sr.TIMEOUT, "the row to be selected")
+        drag(sr.center(sr.cell(table, row)), sr.center(self.target_frame))
+        received = self.received()
+        self.assertTrue(os.path.isfile(received[0]))
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            status = self.process.wait(timeout=sr.TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.fail("the window did not close on SIGTERM")
+        self.assertEqual(status, 0, self.program_output())
+        self.assertFalse(os.path.exists(os.path.dirname(os.path.dirname(received[0]))),
+                         "the drag folder outlived the window")
 
     def test_a_folder_arrives_with_everything_below_it(self):
         self.select_node("art")

@@ -63,7 +63,10 @@ class Listing:
     def __init__(self, archive, kind):
         result = subprocess.run([TARNVIK_CLI, "list", "--json", "--kind", kind, archive],
                                 capture_output=True, text=True, check=False)
-        if result.returncode not in (0, 1):
+        # Refused whole: the file cannot be an archive of that kind.
+        self.refused = result.stderr.removeprefix("tarnvik-cli: ").strip() \
+            if result.returncode == 2 and " is not a " in result.stderr else None
+        if result.returncode not in (0, 1) and not self.refused:
             raise AssertionError(f"tarnvik-cli list failed: {result.stderr}")
         self.incomplete = "ends early" in result.stderr
         self.entries = [json.loads(line) for line in result.stdout.splitlines()]
@@ -102,9 +105,9 @@ class WindowTest(unittest.TestCase):
         self.addCleanup(self.end_program)
         self.start_program()
 
-    def start_program(self, *arguments):
+    def start_program(self, *arguments, env=None):
         self.end_program()
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", **(env or {}))
         self.process = desktop.spawn([TARNVIK, *arguments], env=env, cwd=self.work, stdout=self.log,
                                      stderr=subprocess.STDOUT)
         self.app = sr.find_application("tarnvik")
@@ -322,7 +325,10 @@ class OpenTest(WindowTest):
                     listing = Listing(archive, kind)
                     if listing.incomplete:
                         self.dismiss_warning(f"The directory of {re.escape(archive)} ends early")
-                    shown = listing.tree()
+                    if listing.refused:
+                        # The window says what the tool says, and shows no tree.
+                        self.dismiss_warning(re.escape(listing.refused + "."))
+                    shown = [] if listing.refused else listing.tree()
                 self.check_no_message_box()
                 self.assertEqual(self.tree_nodes(), shown)
                 self.exit_program()
@@ -489,6 +495,242 @@ class BrowseTest(WindowTest):
             self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(parent, name),
                                         shallow=False), f"{name} differs")
         self.exit_program()
+
+class KeyboardTest(WindowTest):
+    """The list used with the keyboard alone once it has the focus."""
+
+    def setUp(self):
+        super().setUp()
+        self.listing = Listing(BUNDLE, "bundle")
+        self.start_program(BUNDLE)
+        self.wait_panes()
+
+    def show_folder(self, *names):
+        self.select_node(*names)
+        rows = self.listing.children(*names)
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, f"the rows of {names[-1]}")
+        return rows
+
+    def test_enter_opens_a_folder_row_and_backspace_and_alt_up_go_back(self):
+        rows = self.show_folder("data")
+        table = self.window.entries()
+        # A click on a folder row gives it the keyboard but selects nothing.
+        sr.click(sr.cell(table, [name for name, _, _ in rows].index("levels")))
+        sr.press_key("Return")
+        self.window.wait_status("Name: levels")
+        wait_until(lambda: self.list_rows() == self.listing.children("data", "levels"),
+                   sr.TIMEOUT, "the rows of levels")
+
+        sr.press_key("BackSpace")
+        self.window.wait_status("Name: data")
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "data's rows again")
+        sr.press_key("BackSpace")
+        self.window.wait_status("Name: BUNDLE.000")
+        top = self.listing.children()
+        wait_until(lambda: self.list_rows() == top, sr.TIMEOUT, "the archive's rows")
+
+        # The keyboard is on the folder just left. Up to a file row, which is
+        # selected, and down again onto folder rows: the selection goes, and
+        # Enter opens the folder the keyboard is on.
+        names = [name for name, _, _ in top]
+        file_row = next(row for row, (_, size, _) in enumerate(top) if size)
+        steps = names.index("data") - file_row
+        self.assertGreater(steps, 0)
+        table = self.window.entries()
+        for _ in range(steps):
+            sr.press_key("Up")
+        wait_until(lambda: sr.selected_rows(table) == [file_row], sr.TIMEOUT,
+                   "the file row to be selected")
+        for _ in range(steps):
+            sr.press_key("Down")
+        wait_until(lambda: sr.selected_rows(table) == [], sr.TIMEOUT, "no row to be selected")
+        sr.press_key("Return")
+        self.window.wait_status("Name: data")
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "data's rows by the keyboard")
+        sr.alt_key("Up")
+        self.window.wait_status("Name: BUNDLE.000")
+        self.exit_program()
+
+    def test_escape_in_the_list_ends_a_find(self):
+        rows = self.show_folder("data")
+        sr.control_key("f")
+        sr.type_text("*.txt")
+        wait_until(lambda: self.window.status_texts()[0].startswith("Found: "), sr.TIMEOUT,
+                   "the find")
+        table = self.window.entries()
+        sr.click(sr.cell(table, 0))
+        wait_until(lambda: sr.selected_rows(table) == [0], sr.TIMEOUT, "a found row selected")
+        sr.press_key("Escape")
+        self.window.wait_status("Name: data")
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "data's rows after Escape")
+        self.exit_program()
+
+
+class AfterOpenTest(WindowTest):
+    """What the window shows once an archive is opened."""
+
+    def x_titles(self):
+        """The titles of the program's showing X windows, as a window manager
+        reads them (_NET_WM_NAME), not as the program holds them."""
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=desktop.env,
+                              capture_output=True, text=True, check=True).stdout
+        titles = []
+        for window_id in re.findall(r"^\s*(0x[0-9a-f]+) .*\(\"tarnvik\" ", tree, re.MULTILINE):
+            state = subprocess.run(["xwininfo", "-id", window_id], env=desktop.env,
+                                   capture_output=True, text=True, check=True).stdout
+            if "IsViewable" not in state:
+                continue
+            name = subprocess.run(["xprop", "-id", window_id, "_NET_WM_NAME"], env=desktop.env,
+                                  capture_output=True, text=True, check=True).stdout
+            match = re.search(r'= "(.*)"$', name.strip())
+            if match:
+                titles.append(match.group(1))
+        return titles
+
+    def test_each_open_starts_the_status_bar_afresh_and_the_title_names_the_archive(self):
+        self.start_program(BUNDLE)
+        self.wait_panes()
+        wait_until(lambda: "Tarnvik 1.0 - BUNDLE.000" in self.x_titles(), sr.TIMEOUT,
+                   "the title to name the archive")
+        self.assertEqual(self.x_titles(), ["Tarnvik 1.0 - BUNDLE.000"])
+        self.select_node("data", "levels")
+        self.open_archive(SAMPLE, DATA_FILTER)
+        wait_until(lambda: self.window.status_texts() == ["Name", "Size", ""], sr.TIMEOUT,
+                   "the status bar to start afresh")
+        wait_until(lambda: self.x_titles() == ["Tarnvik 1.0 - SAMPLE.DAT"], sr.TIMEOUT,
+                   "the title to name the Data file")
+        # With no window manager, only a click gives the window the keyboard.
+        sr.click(sr.find(self.window.frame, "status bar"))
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to be active")
+        sr.control_key("f")
+        field = wait_until(lambda: next(iter(sr.find_all(self.window.frame, "text", "Find",
+                                                         only_showing=True)), None),
+                           sr.TIMEOUT, "the find field")
+        wait_until(lambda: sr.has_state(field, sr.State.FOCUSED), sr.TIMEOUT,
+                   "the find field to have the keyboard")
+        sr.type_text("a")
+        wait_until(lambda: self.window.status_texts()[0].startswith("Found: "), sr.TIMEOUT,
+                   "the find")
+        self.open_archive(BUNDLE, BUNDLE_FILTER)
+        wait_until(lambda: self.window.status_texts() == ["Name", "Size", ""], sr.TIMEOUT,
+                   "the status bar to start afresh after a find")
+        self.exit_program()
+
+    def test_save_as_writes_what_was_chosen_last(self):
+        self.start_program(BUNDLE)
+        self.wait_panes()
+        listing = Listing(BUNDLE, "bundle")
+        rows = listing.children("data", "levels")
+        self.select_node("data", "levels")
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "the rows of levels")
+        table = self.window.entries()
+        sr.click(sr.cell(table, 0))
+        wait_until(lambda: sr.selected_rows(table) == [0], sr.TIMEOUT, "a row selected")
+        out = os.path.join(self.work, "out")
+        os.mkdir(out)
+        for choose, proposed in [(lambda: self.select_node("readme.txt"), "readme.txt"),
+                                 (lambda: sr.click(sr.cell(table, 1)), rows[1][0])]:
+            with self.subTest(proposed=proposed):
+                choose()
+                wait_until(lambda: sr.has_state(self.window.menu_item("File", "Save As..."),
+                                                sr.State.ENABLED), sr.TIMEOUT,
+                           "Save As to be enabled")
+                sr.control_key("s")
+                dialog = self.window.wait_top_level("dialog", "the save dialog")
+                self.assertEqual(sr.find(dialog, "text", "File name:").get_text(0, -1), proposed)
+                self.accept_file(dialog, os.path.join(out, proposed), "Save")
+                self.check_no_message_box()
+        reference = os.path.join(self.work, "reference")
+        subprocess.run([TARNVIK_CLI, "extract", "-o", reference, BUNDLE, "readme.txt",
+                        "data/levels/" + rows[1][0]], check=True, capture_output=True)
+        self.assertTrue(filecmp.cmp(os.path.join(out, "readme.txt"),
+                                    os.path.join(reference, "readme.txt"), shallow=False))
+        self.assertTrue(filecmp.cmp(os.path.join(out, rows[1][0]),
+                                    os.path.join(reference, "data", "levels", rows[1][0]),
+                                    shallow=False))
+        self.exit_program()
+
+
+class MessagesTest(WindowTest):
+    def test_a_file_that_cannot_be_an_archive_says_why(self):
+        notes = os.path.join(self.work, "NOTES.DAT")
+        with open(notes, "w") as text:
+            text.write("These are my notes on the levels, not an archive.\n")
+        self.start_program(notes)
+        self.dismiss_warning(re.escape(f"{notes} is not a Data file: its directory would begin "
+                                       "past the end of the file."))
+        self.assertEqual(self.window.title(), "Tarnvik 1.0")
+        empty = os.path.join(self.work, "BUNDLE.004")
+        open(empty, "wb").close()
+        self.open_archive(empty, BUNDLE_FILTER)
+        self.dismiss_warning(re.escape(f"{empty} is not a Bundle archive: its header would end "
+                                       "past the end of the file."))
+        self.assertEqual(self.window.title(), "Tarnvik 1.0")
+        self.exit_program()
+
+    def test_an_archive_that_cannot_be_opened_gives_the_systems_reason(self):
+        missing = os.path.join(self.work, "NOPE.DAT")
+        self.start_program(missing)
+        self.dismiss_warning(re.escape(f"Cannot open file {missing}.") +
+                             r"\s+No such file or directory\.")
+        self.exit_program()
+
+    def test_home_page_gives_the_address_when_the_desktop_cannot_open_it(self):
+        programs = os.path.join(self.work, "bin")
+        os.mkdir(programs)
+        opened = os.path.join(self.work, "opened")
+        for status, box in [(0, False), (4, True)]:
+            with self.subTest(status=status):
+                opener = os.path.join(programs, "xdg-open")
+                with open(opener, "w") as script:
+                    script.write(f'#!/bin/sh\necho "$1" >> {opened}\nexit {status}\n')
+                os.chmod(opener, 0o755)
+                if os.path.exists(opened):
+                    os.remove(opened)
+                self.start_program(env={"PATH": programs + os.pathsep + desktop.env["PATH"]})
+                self.window.menu("Help", "Home Page")
+                wait_until(lambda: os.path.exists(opened), sr.TIMEOUT, "xdg-open to be run")
+                with open(opened) as addresses:
+                    self.assertEqual(addresses.read(), "http://tarnvik.example.org/\n")
+                if box:
+                    self.dismiss_warning(r"No web browser could be started to show the home "
+                                         r"page\.\s+Its address is http://tarnvik\.example\.org/")
+                else:
+                    self.check_no_message_box()
+                self.exit_program()
+
+
+class SignalTest(WindowTest):
+    def test_sigint_and_sigterm_close_the_window_as_exit_does(self):
+        for signum in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=signum.name):
+                self.start_program(BUNDLE)
+                self.wait_panes()
+                self.process.send_signal(signum)
+                try:
+                    status = self.process.wait(timeout=sr.TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"the window did not close on {signum.name}")
+                self.assertEqual(status, 0, self.program_output())
+
+    def test_drag_folders_a_killed_window_left_are_removed_at_start(self):
+        temporary = os.path.join(self.work, "tmp")
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        left = os.path.join(temporary, f"tarnvik-drag-{ended.pid}-AbC123")
+        alive = os.path.join(temporary, f"tarnvik-drag-{os.getpid()}-AbC123")
+        other = os.path.join(temporary, "tarnvik-drag-notes")
+        for folder in (left, alive, other):
+            os.makedirs(os.path.join(folder, "1"))
+            with open(os.path.join(folder, "1", "tone.wav"), "wb") as dragged:
+                dragged.write(b"RIFF")
+        self.start_program(env={"TMPDIR": temporary})
+        wait_until(lambda: not os.path.exists(left), sr.TIMEOUT, "the left folder to go")
+        self.assertTrue(os.path.exists(os.path.join(alive, "1", "tone.wav")))
+        self.assertTrue(os.path.exists(os.path.join(other, "1", "tone.wav")))
+        self.exit_program()
+
 
 def in_order(rows, key):
     keys = [key(row) for row in rows]

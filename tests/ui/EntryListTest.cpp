@@ -70,15 +70,16 @@ class EntryListTest : public QObject {
 private slots:
     void folderRowsAreNeverSelected() {
         ListWindow window(Mixed);
+        // A folder row takes the keyboard, but is never selected.
         window.clickRow(0);
         QCOMPARE(window.selectedRows(), QList<int>{});
-        QVERIFY(window.form.listSelection()->currentIndex().row() != 0);
+        QCOMPARE(window.form.listSelection()->currentIndex().row(), 0);
 
         window.ctrlClickRows({1, 3});
         QCOMPARE(window.selectedRows(), (QList<int>{1, 3}));
         window.ctrlClickRows({2});
         QCOMPARE(window.selectedRows(), (QList<int>{1, 3}));
-        QCOMPARE(window.form.listSelection()->currentIndex().row(), 3);
+        QCOMPARE(window.form.listSelection()->currentIndex().row(), 2);
 
         window.clickRow(1);
         window.clickRow(3, Qt::ShiftModifier);
@@ -92,13 +93,25 @@ private slots:
         QCOMPARE(window.selectedRows(), QList<int>{});
     }
 
-    void keyboardNeverFocusesAFolder() {
+    // Moving onto a folder row clears the selection, a move with Shift or
+    // Ctrl keeps it; the folder row is never selected.
+    void keyboardReachesAFolderWithoutSelectingIt_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::newRow("plain") << int(Qt::NoModifier) << QList<int>{};
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << QList<int>{1};
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << QList<int>{1};
+    }
+
+    void keyboardReachesAFolderWithoutSelectingIt() {
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, selected);
         ListWindow window(Mixed);
         window.clickRow(1);
         window.form.reportView()->setFocus();
-        QTest::keyClick(window.form.reportView(), Qt::Key_Down);
-        QCOMPARE(window.form.listSelection()->currentIndex().row(), 1);
-        QVERIFY(!window.selectedRows().contains(2));
+        QTest::keyClick(window.form.reportView(), Qt::Key_Down, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(window.form.listSelection()->currentIndex().row(), 2);
+        QCOMPARE(window.selectedRows(), selected);
     }
 
     void saveAsFollowsTheSelection() {

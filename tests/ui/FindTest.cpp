@@ -99,41 +99,52 @@ private slots:
         QVERIFY(window.form.reportView()->columnWidth(EntryListModel::PathColumn) > 0);
     }
 
-    // Every text of the list shows whole, however far down its row is, in a
-    // folder and in a find; while the user types the columns only grow.
-    void columnsShowEveryTextWhole() {
+    // Every text of a folder's list shows whole, however far down its row is.
+    // In a find the columns fit the rows found, not those an earlier pattern
+    // found, and the path stays in view beside however long a name.
+    void columnsFitTheRowsShown() {
         std::vector<BundleRecord> records;
         for (std::uint32_t i = 0; i < 3000; ++i)
             records.push_back({"\\many\\f" + std::to_string(i) + ".bin", i, i});
         records[2500] = {"\\many\\a_name_much_longer_than_the_others_far_down.bin", 4294967295U,
                          0xDDDDDDDDU};
         records.push_back({"\\many\\deeper\\and\\deeper\\folders\\x.bin", 1, 2});
+        records.push_back({"\\many\\" + std::string(183, 'n') + ".bin", 1, 2});
         TempDir dir;
         WindowFixture window;
+        window.form.resize(1280, 800);
         window.open(archiveFile(dir.path(), "BUNDLE.000", bundleImage(records)), 1);
         window.selectNode({"many"});
         const QTableView& view = *window.form.reportView();
-        const auto cutShort = [&] {
+        const auto cutShort = [&](int lastColumn) {
             const QAbstractItemModel& model = *view.model();
-            for (int column = 0; column < model.columnCount(); ++column)
+            for (int column = 0; column <= lastColumn; ++column)
                 for (int row = 0; row < model.rowCount(); ++row)
                     if (view.columnWidth(column) <
                         view.sizeHintForIndex(model.index(row, column)).width())
                         return QStringLiteral("row %1, column %2").arg(row).arg(column);
             return QString();
         };
-        QCOMPARE(cutShort(), QString());
+        QCOMPARE(cutShort(EntryListModel::OffsetColumn), QString());
 
         window.form.miFind1Click();
         QLineEdit& field = *window.form.findField();
+        field.setText(QStringLiteral("nnn"));
+        const int pathLeft = view.columnViewportPosition(EntryListModel::PathColumn);
+        QVERIFY2(pathLeft <
+                     view.viewport()->width() / 2 + view.columnWidth(1) + view.columnWidth(2) + 1,
+                 qPrintable(QString::number(pathLeft)));
+        QCOMPARE(cutShort(EntryListModel::OffsetColumn) == QString(), false);
+
         for (const char* pattern : {"f1", "f12", "a", "*"}) {
-            const int nameWidth = view.columnWidth(EntryListModel::NameColumn);
             field.setText(QLatin1String(pattern));
-            QCOMPARE(cutShort(), QString());
-            if (field.text() != "f1")
-                QVERIFY(view.columnWidth(EntryListModel::NameColumn) >= nameWidth);
+            QVERIFY(view.columnViewportPosition(EntryListModel::PathColumn) <
+                    view.viewport()->width());
         }
-        QCOMPARE(window.form.listModel()->rowCount(), 3006);
+        field.setText(QStringLiteral("f12"));
+        QCOMPARE(cutShort(EntryListModel::PathColumn), QString());
+        QVERIFY2(view.columnWidth(EntryListModel::NameColumn) < 200,
+                 qPrintable(QString::number(view.columnWidth(EntryListModel::NameColumn))));
     }
 
     // Escape, or an empty field, brings back the folder the list showed.

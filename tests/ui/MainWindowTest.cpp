@@ -1,5 +1,6 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
+#include "ErrorBox.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -108,7 +109,9 @@ private slots:
 
         const QStringList facts = {
             "caption=" + form.windowTitle(),
-            "application title=" + QGuiApplication::applicationDisplayName(),
+            "application title=" + applicationTitle(),
+            // A display name of its own Qt would append to every caption.
+            "display name=" + QGuiApplication::applicationDisplayName(),
             QStringLiteral("client=%1x%2")
                 .arg(form.clientArea()->width())
                 .arg(form.clientArea()->height()),
@@ -135,6 +138,7 @@ private slots:
         const QStringList expected = {
             "caption=Tarnvik 1.0",
             "application title=Tarnvik 1.0",
+            "display name=" + QCoreApplication::applicationName(),
             "client=392x254",
             "tree width=202",
             "tree indent=19",
@@ -406,8 +410,8 @@ private slots:
         const std::string missing = (dir / "missing.000").string();
         window.open(missing, 1);
         QCOMPARE(window.dialogs.errors,
-                 QStringList{
-                     QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(missing))});
+                 QStringList{QStringLiteral("Cannot open file %1.\nNo such file or directory.")
+                                 .arg(QString::fromStdString(missing))});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
         QVERIFY(window.form.panelRight()->updatesEnabled());

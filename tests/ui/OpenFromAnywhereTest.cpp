@@ -78,6 +78,10 @@ class OpenFromAnywhereTest : public QObject {
         archiveFile(folder.path(), "BUNDLE.001", dataFileWithFiles({{"g", "five"}}));
     std::filesystem::path unnamed =
         archiveFile(folder.path(), "archive.bin", dataFileWithFiles({{"h", "six"}}));
+    // Files whose names tell a kind they cannot be.
+    std::filesystem::path notes =
+        archiveFile(folder.path(), "NOTES.DAT", "These are notes, not an archive.\n");
+    std::filesystem::path empty = archiveFile(folder.path(), "BUNDLE.004", "");
 
     static QString path(const std::filesystem::path& file) {
         return QString::fromStdString(file.string());
@@ -129,11 +133,21 @@ private slots:
                                            << "Tarnvik 1.0 - archive.bin" << QString();
         QTest::newRow("name without kind")
             << path(unnamed) << byName << QString() << "Tarnvik 1.0"
-            << "cannot tell the kind of '" + path(unnamed) +
-                   "' from its name; give --kind bundle or --kind data.";
+            << "Cannot tell the kind of archive " + path(unnamed) +
+                   " is from its name.\nThe window opens BUNDLE.000, BUNDLE.001 and so on as "
+                   "Bundle archives and files ending in .dat as Data files. File > Open... reads "
+                   "any file with the filter you choose.";
         QTest::newRow("missing file")
             << path(folder / "gone.dat") << byName << QString() << "Tarnvik 1.0"
-            << "Cannot open file " + path(folder / "gone.dat") + ".";
+            << "Cannot open file " + path(folder / "gone.dat") + ".\nNo such file or directory.";
+        QTest::newRow("text named as a Data file")
+            << path(notes) << byName << QString() << "Tarnvik 1.0"
+            << path(notes) +
+                   " is not a Data file: its directory would begin past the end of the file.";
+        QTest::newRow("empty file named as a Bundle")
+            << path(empty) << byName << QString() << "Tarnvik 1.0"
+            << path(empty) +
+                   " is not a Bundle archive: its header would end past the end of the file.";
     }
 
     void openByNameOrKind() {
@@ -148,7 +162,8 @@ private slots:
                                                    : std::optional(static_cast<ArchiveKind>(kind)));
         QCOMPARE(topLevel(window.form), shown);
         QCOMPARE(window.form.windowTitle(), title);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Tarnvik 1.0"));
+        // Qt appends a display name of the program's own to every caption.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QCOMPARE(window.dialogs.errors, error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(window.form.logoScreenShown(), !error.isEmpty());
     }
@@ -190,7 +205,7 @@ private slots:
         WindowFixture window;
         QVERIFY(drop(window.form, {QUrl::fromLocalFile(path(unnamed))}));
         QCOMPARE(window.dialogs.errors.size(), 1);
-        QVERIFY(window.dialogs.errors.front().startsWith("cannot tell the kind of"));
+        QVERIFY(window.dialogs.errors.front().startsWith("Cannot tell the kind of archive"));
     }
 };
 

@@ -356,7 +356,8 @@ private slots:
         QTest::addColumn<bool>("incomplete");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("text");
-        QTest::newRow("error") << false << int(QMessageBox::Critical) << "Cannot open file %1.";
+        QTest::newRow("error") << false << int(QMessageBox::Critical)
+                               << "Cannot open file %1.\nNot a regular file.";
         QTest::newRow("warning") << true << int(QMessageBox::Warning)
                                  << "The directory of %1 ends early: only 2 of 5 records could "
                                     "be read.";

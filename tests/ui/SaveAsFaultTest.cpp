@@ -182,15 +182,17 @@ private slots:
     void openFails_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("filterIndex");
-        QTest::newRow("folder") << "folder" << 1;
-        QTest::newRow("fifo") << "fifo" << 2;
-        QTest::newRow("unreadable") << "BUNDLE.000" << 1;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << 1 << "Is a directory";
+        QTest::newRow("fifo") << "fifo" << 2 << "Not a regular file";
+        QTest::newRow("unreadable") << "BUNDLE.000" << 1 << "Permission denied";
     }
 
     // The archive shown before is let go, and none is left open.
     void openFails() {
         QFETCH(QString, name);
         QFETCH(int, filterIndex);
+        QFETCH(QString, reason);
         TempDir dir;
         fs::permissions(dir.path(), OpenToAll);
         writeFile(dir / "GOOD.DAT", dataFileWithFiles(ThreeFiles));
@@ -210,10 +212,9 @@ private slots:
             window.open(path, filterIndex);
         }
 
-        QCOMPARE(
-            window.dialogs.errors,
-            QStringList{
-                QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(path.string()))});
+        QCOMPARE(window.dialogs.errors,
+                 QStringList{QStringLiteral("Cannot open file %1.\n%2.")
+                                 .arg(QString::fromStdString(path.string()), reason)});
         QVERIFY(!window.form.archive().isOpen());
         QCOMPARE(window.form.treeModel()->rowCount(), 0);
         QCOMPARE(window.form.listModel()->rowCount(), 0);

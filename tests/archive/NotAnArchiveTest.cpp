@@ -1,0 +1,130 @@
+// Files that cannot be an archive of the kind they are read as are refused
+// with a message saying why, and leave nothing open; files cut short at the
+// edge of those rules still load as far as they go.
+
+#include "archive/Archive.h"
+#include "archive/ArchiveError.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+
+namespace {
+
+enum class Kind { Bundle, DataFile };
+
+LoadResult load(Archive& archive, Kind kind, const std::string& path) {
+    return kind == Kind::Bundle ? archive.LoadBundle(path) : archive.LoadDataFile(path);
+}
+
+std::string bundleHeader(std::uint16_t entryCount) {
+    return bundleImage({}, 0, entryCount).substr(0, 28);
+}
+
+std::string dataHeader(std::uint32_t dirOffset, std::uint32_t dirSize) {
+    std::string header(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[static_cast<std::size_t>(i)] = static_cast<char>(dirOffset >> (8 * i));
+        header[static_cast<std::size_t>(4 + i)] = static_cast<char>(dirSize >> (8 * i));
+    }
+    return header;
+}
+
+const std::string HeaderPastEnd = "its header would end past the end of the file";
+const std::string DirectoryPastEnd = "its directory would begin past the end of the file";
+
+struct RefusedCase {
+    std::string title;
+    Kind kind;
+    std::string image;
+    std::string why;
+};
+
+class NotAnArchive : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(NotAnArchive, IsRefusedWithTheReasonAndLeavesNothingOpen) {
+    const RefusedCase& c = GetParam();
+    TempDir dir;
+    const std::string path = (dir / (c.kind == Kind::Bundle ? "BUNDLE.004" : "NOTES.DAT")).string();
+    writeFile(path, c.image);
+    writeFile(dir / "X.DAT", dataImage({{"x", 5, 6}}));
+    Archive archive;
+    archive.LoadDataFile(dir / "X.DAT");
+
+    try {
+        load(archive, c.kind, path);
+        ADD_FAILURE() << "loaded";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.kind(), ArchiveError::Kind::NotAnArchive);
+        EXPECT_EQ(error.withReason(), path +
+                                          (c.kind == Kind::Bundle ? " is not a Bundle archive: "
+                                                                  : " is not a Data file: ") +
+                                          c.why);
+    }
+    EXPECT_FALSE(archive.isOpen());
+    EXPECT_TRUE(archive.tree().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotAnArchive,
+    testing::Values(RefusedCase{"EmptyBundle", Kind::Bundle, "", HeaderPastEnd},
+                    RefusedCase{"BundleOneByteShortOfItsHeader", Kind::Bundle,
+                                bundleHeader(0).substr(0, 27), HeaderPastEnd},
+                    RefusedCase{"BundleHeaderAloneClaiming65535Records", Kind::Bundle,
+                                bundleHeader(65535), DirectoryPastEnd},
+                    RefusedCase{"BundleEndingOneByteBeforeItsDirectory", Kind::Bundle,
+                                bundleImage({{"\\a", 1, 0}}).substr(0, BundleDirectoryPosition - 1),
+                                DirectoryPastEnd},
+                    RefusedCase{"EmptyDataFile", Kind::DataFile, "", HeaderPastEnd},
+                    RefusedCase{"DataFileOneByteShortOfItsHeader", Kind::DataFile,
+                                dataHeader(8, 0).substr(0, 7), HeaderPastEnd},
+                    RefusedCase{"TextReadAsADataFile", Kind::DataFile,
+                                "These are my notes on the Rogue Squadron levels.\n",
+                                DirectoryPastEnd},
+                    RefusedCase{"DataFileWhoseDirectoryBeginsOneBytePastItsEnd", Kind::DataFile,
+                                dataHeader(41, 32) + std::string(32, '\0'), DirectoryPastEnd}),
+    [](const auto& row) { return row.param.title; });
+
+struct EdgeCase {
+    std::string title;
+    Kind kind;
+    std::string image;
+    bool complete;
+    std::uint64_t recordsExpected;
+};
+
+class AtTheEdge : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(AtTheEdge, LoadsAsFarAsItGoes) {
+    const EdgeCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "ARCHIVE", c.image);
+    Archive archive;
+
+    const LoadResult result = load(archive, c.kind, (dir / "ARCHIVE").string());
+
+    EXPECT_EQ(result.complete, c.complete);
+    EXPECT_EQ(result.recordsRead, 0u);
+    EXPECT_EQ(result.recordsExpected, c.recordsExpected);
+    EXPECT_TRUE(archive.isOpen());
+    EXPECT_EQ(archive.tree().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtTheEdge,
+    testing::Values(
+        // No records announced: nothing of the directory is needed.
+        EdgeCase{"BundleHeaderAloneWithNoRecords", Kind::Bundle, bundleHeader(0), true, 0},
+        // Cut right where the directory begins: a copy that ends early.
+        EdgeCase{"BundleCutWhereItsDirectoryBegins", Kind::Bundle,
+                 bundleImage({{"\\a", 1, 0}}).substr(0, BundleDirectoryPosition), false, 1},
+        EdgeCase{"DataFileCutWhereItsDirectoryBegins", Kind::DataFile,
+                 dataHeader(40, 64) + std::string(32, '\0'), false, 2},
+        EdgeCase{"DataFileOfLessThanOneRecordAnywhere", Kind::DataFile, dataHeader(0xFFFFFFF0u, 31),
+                 true, 0}),
+    [](const auto& row) { return row.param.title; });
+
+} // namespace
