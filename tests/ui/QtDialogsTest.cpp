@@ -471,6 +471,28 @@ private slots:
         QVERIFY(window.form.findChildren<QProgressDialog*>().isEmpty());
     }
 
+    // The bar weighs files and bytes alike, so that it moves through
+    // thousands of small files after one big one; between repaints at least
+    // 100 ms pass, however many files are written meanwhile.
+    void progressCountsFilesAndBytesAndRepaintsAtMostEvery100ms() {
+        RealWindow window(0ms);
+        const std::unique_ptr<ExtractionProgress> progress =
+            window.dialogs.beginProgress(&window.form, 100, 1000);
+        progress->advance({1, 990}, {1, 990});
+        const auto dialogs = window.form.findChildren<QProgressDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QProgressDialog& dialog = *dialogs.front();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 500);
+        QCOMPARE(dialog.labelText(), QStringLiteral("Saved 1 of 100 files, 990 of 1000 bytes"));
+        progress->advance({50, 995}, {50, 995});
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 500);
+        QTest::qWait(110);
+        progress->advance({60, 996}, {59, 995});
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 798);
+        QCOMPARE(dialog.labelText(), QStringLiteral("Saved 59 of 100 files, 995 of 1000 bytes"));
+    }
+
     // A question answered slowly is the user's time, not the extraction's:
     // the few files written take far less than the delay.
     void timeOnQuestionsDoesNotShowTheProgress() {
