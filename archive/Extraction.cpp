@@ -42,8 +42,6 @@ public:
         for (std::size_t i = 0; i < plan_.steps.size() && !summary_.cancelled;) {
             const ExtractionStep& step = plan_.steps[i];
             enter(step);
-            if (step.renamed)
-                reportRenamed(step);
             if (const TEntryLocation* location = tree_.location(step.node)) {
                 if (i >= runEnd_)
                     fillAhead(i);
@@ -62,12 +60,13 @@ private:
     // What to do with the file of a step, decided by what is at its name.
     enum class Decision { WriteNew, Replace, Skip, Cancel, Fail };
 
-    // An open folder, the length of its path in outputPath_, and whether
-    // this extraction made it.
+    // An open folder, the length of its path in outputPath_, whether this
+    // extraction made it, and whether a file was found in the way there.
     struct Folder {
         Handle handle;
         std::size_t pathLength;
         bool made;
+        bool clashed = false;
     };
 
     // Leaves the folders deeper than the step's and sets the output path to
@@ -87,10 +86,11 @@ private:
     const Handle& folder() const { return folders_.back().handle; }
 
     // Hands the files from step `first` on that go into the same folder to
-    // the filler, where this extraction made the folder: nothing is there to
-    // look at before writing, so a file can be filled before its turn.
+    // the filler, until a file is found in the way there: from then on each
+    // file is looked for before its bytes are copied, so that a second
+    // extraction into the same folder does not copy every file it skips.
     void fillAhead(std::size_t first) {
-        if (!filler_ || !folders_.back().made)
+        if (!filler_ || folders_.back().clashed)
             return;
         const std::uint32_t depth = plan_.steps[first].depth;
         std::vector<TEntryLocation> entries;
@@ -135,10 +135,10 @@ private:
             }
             if (made)
                 written_.insert(identity);
-            if (name != step.outputName) {
+            if (name != step.outputName)
                 setLastName(step, name);
+            if (step.renamed || name != step.outputName)
                 reportRenamed(step);
-            }
             folders_.push_back({std::move(folder), outputPath_.size(), made});
             return index + 1;
         }
@@ -188,8 +188,13 @@ private:
                 reason = ExtractionErrc::NotARegularFile;
                 return Decision::Fail;
             }
+            if (skipAll_)
+                return Decision::Skip;
             if (!replaceAll_) {
                 switch (observer_.fileExists(event(step))) {
+                case ExistingFileAnswer::SkipAll:
+                    skipAll_ = true;
+                    return Decision::Skip;
                 case ExistingFileAnswer::Skip:
                     return Decision::Skip;
                 case ExistingFileAnswer::Cancel:
@@ -237,10 +242,11 @@ private:
         unsigned suffix = 2;
         std::error_code reason;
         // Looking first spares copying the bytes of a file that is skipped.
-        // A folder made by this extraction held nothing: what comes there
-        // meanwhile is found when the file is named, one call a file fewer.
+        // A folder made by this extraction held nothing, and a file the
+        // filler has is copied already: what is there is found when the file
+        // is named, one call a file fewer.
         Decision decision = Decision::WriteNew;
-        if (!folders_.back().made) {
+        if (!folders_.back().made && !filled) {
             decision = decide(step, name, suffix, reason);
             if (settled(step, location, decision, reason))
                 return;
@@ -259,6 +265,8 @@ private:
             reason = platform::publish(file, folder(), name, decision == Decision::Replace);
             if (reason != std::errc::file_exists || attempt == MaxAttempts)
                 break;
+            if (filled)
+                stopFilling();
             decision = decide(step, name, suffix, reason);
             if (settled(step, location, decision, reason)) {
                 platform::discard(file, folder());
@@ -271,9 +279,17 @@ private:
             return;
         }
         written_.insert(file.identity);
-        if (name != step.outputName)
+        if (step.renamed || name != step.outputName)
             reportRenamed(step);
         finished(1, location.Size, true);
+    }
+
+    // A file was in the way in this folder: the rest of it is filled in turn,
+    // after looking.
+    void stopFilling() {
+        folders_.back().clashed = true;
+        filler_->stop();
+        runEnd_ = 0;
     }
 
     void fail(const ExtractionStep& step, const TEntryLocation& location,
@@ -300,6 +316,7 @@ private:
     // Every file and folder this extraction wrote or made.
     std::unordered_set<FileIdentity, platform::FileIdentityHash> written_;
     bool replaceAll_ = false;
+    bool skipAll_ = false;
     std::uint64_t filesDone_ = 0;
     std::uint64_t bytesDone_ = 0;
     ExtractionSummary summary_;

@@ -12,7 +12,7 @@ namespace tarnvik {
 class Archive;
 
 // What to do about a file in the way that this extraction did not write.
-enum class ExistingFileAnswer { Replace, ReplaceAll, Skip, Cancel };
+enum class ExistingFileAnswer { Replace, ReplaceAll, Skip, SkipAll, Cancel };
 
 // Why an entry was not written.
 enum class NotWrittenBecause {
@@ -42,11 +42,13 @@ class ExtractionObserver {
 public:
     virtual ~ExtractionObserver() = default;
     // A file not written by this extraction is where the step goes. Not asked
-    // again once the answer was ReplaceAll.
+    // again once the answer was ReplaceAll or SkipAll.
     virtual ExistingFileAnswer fileExists(const ExtractionEvent& event) = 0;
-    // The step is written under another name than its archive name: one the
-    // plan gave it, or one it got because the file system took the planned
-    // name for a file this extraction wrote (a case-insensitive file system).
+    // The step was written (a folder made or opened) under another name than
+    // its archive name: one the plan gave it, or one it got because the file
+    // system took the planned name for a file this extraction wrote (a
+    // case-insensitive file system). Told once the step is on disk, so a step
+    // that fails is only reported as not written.
     virtual void renamed(const ExtractionEvent& event) = 0;
     virtual void notWritten(const ExtractionEvent& event, const EntryFailure& failure) = 0;
     // After each file, written or not. Returns false to stop the extraction.

@@ -23,7 +23,7 @@ struct OpenChoice {
     int filterIndex = 1;
 };
 
-enum class ReplaceAnswer { Replace, ReplaceAll, Skip, Cancel };
+enum class ReplaceAnswer { Replace, ReplaceAll, Skip, SkipAll, Cancel };
 
 // A number of files and their bytes.
 struct FileCount {

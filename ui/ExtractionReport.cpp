@@ -19,6 +19,8 @@ ExistingFileAnswer existingFileAnswer(ReplaceAnswer answer) {
         return ExistingFileAnswer::ReplaceAll;
     case ReplaceAnswer::Skip:
         return ExistingFileAnswer::Skip;
+    case ReplaceAnswer::SkipAll:
+        return ExistingFileAnswer::SkipAll;
     case ReplaceAnswer::Cancel:
         break;
     }

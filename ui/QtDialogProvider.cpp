@@ -5,11 +5,15 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
 namespace tarnvik::ui {
@@ -21,7 +25,9 @@ namespace {
 const QString NoSettingsFolder = QStringLiteral("/dev/null");
 
 // Shows itself only once writing has taken `delay`, so short extractions do
-// not flash a dialog. Time spent on questions does not count.
+// not flash a dialog. Time spent on questions does not count. It is repainted
+// at most every RepaintInterval: painting and handling events after every one
+// of many small files would take longer than writing them.
 class DialogProgress : public ExtractionProgress {
 public:
     DialogProgress(QWidget* parent, int files, quint64 bytes, std::chrono::milliseconds delay)
@@ -33,25 +39,26 @@ public:
     DialogProgress& operator=(const DialogProgress&) = delete;
 
     void advance(FileCount passed, FileCount saved) override {
-        if (!dialog_ && std::chrono::milliseconds(clock_.elapsed() - pausedMs_) < delay_)
-            return;
-        if (!dialog_)
+        passed_ = passed;
+        saved_ = saved;
+        if (!dialog_) {
+            if (std::chrono::milliseconds(clock_.elapsed() - pausedMs_) < delay_)
+                return;
             create();
-        dialog_->setLabelText(QStringLiteral("Saved %1 of %2 files, %3 of %4 bytes")
-                                  .arg(saved.files)
-                                  .arg(files_)
-                                  .arg(saved.bytes)
-                                  .arg(bytes_));
-        if (!dialog_->isVisible())
-            showCentred();
-        dialog_->setValue(bytes_ ? static_cast<int>(passed.bytes * Steps / bytes_)
-                                 : passed.files * Steps / std::max(files_, 1));
-        QCoreApplication::processEvents();
+        } else if (std::chrono::milliseconds(sinceRepaint_.elapsed()) < RepaintInterval) {
+            return;
+        }
+        repaint();
     }
 
     bool canceled() const override { return dialog_ && dialog_->wasCanceled(); }
 
-    void pause() override { pausedAt_ = clock_.elapsed(); }
+    // The question is asked over the progress as it stands.
+    void pause() override {
+        pausedAt_ = clock_.elapsed();
+        if (dialog_)
+            repaint();
+    }
 
     // The window is repainted where the question's box was, before writing
     // goes on.
@@ -61,7 +68,32 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds RepaintInterval{100};
     static constexpr int Steps = 1000;
+
+    // Files and bytes weigh alike: a bar of bytes alone stands still through
+    // thousands of small files after one big one, a bar of files alone
+    // through one big file.
+    int value() const {
+        const double files = static_cast<double>(passed_.files) / std::max(files_, 1);
+        if (bytes_ == 0)
+            return static_cast<int>(files * Steps);
+        const double bytes = static_cast<double>(passed_.bytes) / static_cast<double>(bytes_);
+        return static_cast<int>((files + bytes) / 2 * Steps);
+    }
+
+    void repaint() {
+        dialog_->setLabelText(QStringLiteral("Saved %1 of %2 files, %3 of %4 bytes")
+                                  .arg(saved_.files)
+                                  .arg(files_)
+                                  .arg(saved_.bytes)
+                                  .arg(bytes_));
+        if (!dialog_->isVisible())
+            showCentred();
+        dialog_->setValue(value());
+        QCoreApplication::processEvents();
+        sinceRepaint_.start();
+    }
 
     void create() {
         dialog_ = new QProgressDialog(parent_);
@@ -101,10 +133,53 @@ private:
     quint64 bytes_;
     std::chrono::milliseconds delay_;
     QElapsedTimer clock_;
+    QElapsedTimer sinceRepaint_;
+    FileCount passed_;
+    FileCount saved_;
     qint64 pausedAt_ = 0;
     qint64 pausedMs_ = 0;
     QPointer<QProgressDialog> dialog_;
 };
+
+// A box's whole height at most: a summary of thousands of files stays on the
+// screen with its button.
+int tallestBox(const QWidget* parent) {
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() * 2 / 3 : 0;
+}
+
+// Qt's message box grows with its text; where that would pass `tallest`, the
+// text scrolls in an area that keeps the box within it.
+void scrollIfTall(QMessageBox& box, int tallest) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || tallest <= 0)
+        return;
+    box.ensurePolished();
+    const int around = box.layout()->totalSizeHint().height() - label->sizeHint().height();
+    const int room = tallest - around;
+    if (label->sizeHint().height() <= room)
+        return;
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("messageScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    delete box.layout()->replaceWidget(label, area);
+    area->setWidget(label);
+    area->setFixedHeight(std::max(room, label->fontMetrics().height()));
+    // The layout's spacing around the area is known only with the area in it.
+    const int over = box.layout()->totalMinimumSize().height() - tallest;
+    if (over > 0)
+        area->setFixedHeight(std::max(room - over, label->fontMetrics().height()));
+    area->setMinimumWidth(label->sizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width());
+}
+
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, parent);
+    scrollIfTall(box, tallestBox(parent));
+    box.exec();
+}
 
 } // namespace
 
@@ -182,6 +257,7 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::YesRole);
     QPushButton* replaceAll = box.addButton(QStringLiteral("Replace &All"), QMessageBox::YesRole);
     QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::NoRole);
+    QPushButton* skipAll = box.addButton(QStringLiteral("S&kip All"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(skip);
     box.setEscapeButton(cancel);
@@ -192,6 +268,8 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
         return ReplaceAnswer::ReplaceAll;
     if (box.clickedButton() == skip)
         return ReplaceAnswer::Skip;
+    if (box.clickedButton() == skipAll)
+        return ReplaceAnswer::SkipAll;
     return ReplaceAnswer::Cancel;
 }
 
@@ -200,11 +278,11 @@ void QtDialogProvider::showError(QWidget* parent, const QString& text) {
 }
 
 void QtDialogProvider::showWarning(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, applicationTitle(), text);
+    showMessage(parent, QMessageBox::Warning, text);
 }
 
 void QtDialogProvider::showInformation(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, applicationTitle(), text);
+    showMessage(parent, QMessageBox::Information, text);
 }
 
 std::unique_ptr<ExtractionProgress> QtDialogProvider::beginProgress(QWidget* parent, int files,

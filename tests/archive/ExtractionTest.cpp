@@ -150,6 +150,66 @@ TEST(ExistingFiles, AreReplacedSkippedOrEndTheExtractionAsAnswered) {
     EXPECT_EQ(summary.notWritten, 1u);
 }
 
+// One answer for every file in the way, however many: those from the
+// filler's second thread included, where the folder holds new files too.
+// Nothing the filler made ahead of a skipped file is left behind.
+class AnswerForAll : public testing::TestWithParam<ExistingFileAnswer> {};
+
+TEST_P(AnswerForAll, IsAskedOnce) {
+    std::vector<StoredFile> files;
+    Lines before;
+    Lines after{"d/"};
+    Lines events;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        files.push_back({"\\d\\" + name, name});
+        const bool inTheWay = i >= 100 && i % 3 == 0;
+        if (inTheWay)
+            before.push_back(name);
+        const bool old = inTheWay && GetParam() == ExistingFileAnswer::SkipAll;
+        after.push_back("d/" + name + "=" + (old ? "old" : name));
+        if (old)
+            events.push_back("not written d/" + name + ": exists");
+    }
+    events.insert(events.begin(), "exists d/" + before.front());
+    const Extracting extracting(files);
+    fs::create_directories(extracting.dir / "DIR/d");
+    for (const std::string& name : before)
+        writeFile(extracting.dir / "DIR/d" / name, "old");
+    Recorder recorder;
+    recorder.answers = {GetParam(), ExistingFileAnswer::Cancel};
+
+    const ExtractionSummary summary = extracting.run(recorder);
+
+    EXPECT_EQ(recorder.events, events);
+    EXPECT_EQ(listing(extracting.dir / "DIR"), after);
+    EXPECT_EQ(summary.written + summary.notWritten, 200u);
+    EXPECT_FALSE(summary.cancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerForAll,
+                         testing::Values(ExistingFileAnswer::SkipAll,
+                                         ExistingFileAnswer::ReplaceAll));
+
+// A file is reported renamed only once it is written under that name: the
+// second "same" runs past the end of the archive and is only not written.
+TEST(Renamed, IsToldOnlyOfFilesWritten) {
+    std::string image = bundleWithFiles({{"\\dup\\same", "A"}, {"\\dup\\same", "BB"}});
+    image.pop_back();
+    TempDir dir;
+    writeFile(dir / "BUNDLE.000", image);
+    Archive archive;
+    archive.LoadBundle(dir / "BUNDLE.000");
+    Recorder recorder;
+
+    const ExtractionSummary summary =
+        extract(archive, planExtraction(archive.tree(), {}), dir / "DIR", recorder);
+
+    EXPECT_EQ(recorder.events, Lines{"not written dup/same~2: read failed"});
+    EXPECT_EQ(listing(dir / "DIR"), (Lines{"dup/", "dup/same=A"}));
+    EXPECT_EQ(summary.renamed, 0u);
+}
+
 // Replacing is renaming a new file over the name: over a device or a pipe
 // that would take the device away from everyone else, whatever the answer.
 TEST(ExistingFiles, ADevicePipeOrSocketIsNeverReplaced) {

@@ -496,6 +496,37 @@ class BrowseTest(WindowTest):
                                         shallow=False), f"{name} differs")
         self.exit_program()
 
+    def extract_into(self, out):
+        self.window.menu("File", "Extract...")
+        dialog = self.window.wait_top_level("dialog", "the folder dialog")
+        self.accept_file(dialog, out, "Choose", label="Directory:")
+
+    def test_extracting_a_folder_again_asks_once_with_skip_all(self):
+        self.select_node(*self.FOLDER)
+        out = os.path.join(self.work, "out")
+        os.mkdir(out)
+        self.extract_into(out)
+        self.dismiss_warning(r"0 skipped, 0 failed\.")
+        written = files_below(out)
+        self.assertGreater(len(written), 1)
+        kept = os.path.join(out, written[0])
+        with open(kept, "wb") as file:
+            file.write(b"kept")
+        self.extract_into(out)
+        question = self.window.wait_top_level("alert", "the replace question")
+        texts = " ".join(label.get_name() for label in sr.find_all(question, "label"))
+        self.assertRegex(texts, r"already exists")
+        self.assertTrue(sr.find(question, "push button", "Skip All"))
+        # Its mnemonic, as a keyboard user answers.
+        sr.type_text("k")
+        self.window.wait_closed(question, "the replace question")
+        self.dismiss_warning(rf"0 files written, 0 renamed, {len(written)} skipped, 0 failed\.")
+        self.assertEqual(files_below(out), written)
+        with open(kept, "rb") as file:
+            self.assertEqual(file.read(), b"kept")
+        self.exit_program()
+
+
 class KeyboardTest(WindowTest):
     """The list used with the keyboard alone once it has the focus."""
 

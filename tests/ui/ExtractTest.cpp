@@ -184,6 +184,43 @@ private slots:
                  qPrintable(window.summary()));
     }
 
+    // Extracting a folder a second time: one answer for all its files.
+    void skipAllAsksOnce() {
+        ExtractWindow window(Nested);
+        window.form.miExtract1Click();
+        window.dialogs.informations.clear();
+        writeFile(window.out / "dir/sub/b", "old b");
+        window.dialogs.replaceAnswers = {ReplaceAnswer::SkipAll, ReplaceAnswer::Replace};
+        window.form.miExtract1Click();
+        QCOMPARE(window.dialogs.replaceQuestions, QStringList{window.outPath("dir/a")});
+        QCOMPARE(listing(window.out),
+                 (QStringList{"dir/", "dir/a=A", "dir/sub/", "dir/sub/b=old b", "top=T"}));
+        QVERIFY2(window.summary().contains("0 files written, 0 renamed, 3 skipped, 0 failed."),
+                 qPrintable(window.summary()));
+    }
+
+    // The second of two files of one name was to be renamed, but the archive
+    // ends before its bytes: the summary tells of the failure alone, not of a
+    // rename that never reached the disk.
+    void summaryOfATruncatedArchiveTellsOnlyWhatHappened() {
+        std::string image = bundleWithFiles({{"\\dup\\same.txt", "A"}, {"\\dup\\same.txt", "BB"}});
+        image.pop_back();
+        WindowFixture window;
+        TempDir dir;
+        TempDir outer;
+        window.open(archiveFile(dir.path(), "BUNDLE.000", image), 1);
+        window.dialogs.folderAnswer = QString::fromStdString((outer / "out").string());
+        window.form.miExtract1Click();
+        QCOMPARE(listing(outer / "out"), (QStringList{"dup/", "dup/same.txt=A"}));
+        QCOMPARE(window.dialogs.informations, QStringList());
+        QCOMPARE(window.dialogs.warnings,
+                 QStringList{QStringLiteral("Extracted to %1:\n1 file written, 0 renamed, 0 "
+                                            "skipped, 1 failed.\n\nNot written:\n%1/dup/"
+                                            "same~2.txt: The entry runs past the end of the "
+                                            "archive")
+                                 .arg(QString::fromStdString((outer / "out").string()))});
+    }
+
     void cancelInTheProgressStops() {
         ExtractWindow window(Nested);
         window.dialogs.cancelAfterFiles = 1;

@@ -21,6 +21,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +119,11 @@ DialogScript::Step answerBox(const QString& button, BoxSeen* seen = nullptr,
                      box->defaultButton() ? box->defaultButton()->text() : QString()};
         if (meanwhile)
             meanwhile();
+        // A letter alone is the key that chooses a button by its mnemonic.
+        if (button.size() == 1) {
+            QTest::keyClick(box, button.front().toLatin1());
+            return;
+        }
         if (button == QLatin1String("Escape") || button == QLatin1String("Return")) {
             QTest::keyClick(box,
                             button == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
@@ -302,6 +309,10 @@ private slots:
                                      << "CC";
         QTest::newRow("skip, then replace") << QStringList{"&Skip", "&Replace"} << "old b"
                                             << "CC";
+        QTest::newRow("skip all, by its key") << QStringList{"K"} << "old b"
+                                              << "old c";
+        QTest::newRow("replace, then skip all") << QStringList{"&Replace", "K"} << "B"
+                                                << "old c";
         QTest::newRow("cancel") << QStringList{"Cancel"} << "old b"
                                 << "old c";
         QTest::newRow("escape cancels") << QStringList{"Escape"} << "old b"
@@ -386,6 +397,45 @@ private slots:
         QCOMPARE(seen.text, text.arg(qPath(file)));
     }
 
+    // A message taller than two thirds of the screen, as the summary of an
+    // extraction where many files were renamed or failed, scrolls within that
+    // height; the box keeps its whole text and its button on the screen.
+    void tallMessagesScrollWithinTwoThirdsOfTheScreen_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a few lines") << 3 << false;
+        QTest::newRow("more than fit") << 300 << true;
+    }
+
+    void tallMessagesScrollWithinTwoThirdsOfTheScreen() {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("/home/user/out/level%1/part.bin: No space left on device")
+                        .arg(i);
+        RealWindow window;
+        BoxSeen seen;
+        int height = 0;
+        int scrollRange = -1;
+        DialogScript script;
+        script.then(answerBox(QStringLiteral("Return"), &seen, [&] {
+            const auto boxes = window.form.findChildren<QMessageBox*>();
+            QCOMPARE(boxes.size(), 1);
+            height = boxes.front()->geometry().height();
+            const auto* area = boxes.front()->findChild<QScrollArea*>();
+            scrollRange = area ? area->verticalScrollBar()->maximum() : 0;
+        }));
+        window.dialogs.showInformation(&window.form, text.join(QLatin1Char('\n')));
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(seen.text, text.join(QLatin1Char('\n')));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QVERIFY2(height <= window.form.screen()->availableGeometry().height() * 2 / 3,
+                 qPrintable(QString::number(height)));
+        QCOMPARE(scrollRange > 0, scrolls);
+    }
+
     // Shown at once here: the progress sits centred on the window, wholly on
     // the screen, counts only the files written, and the list keeps painting
     // while the question is up.
@@ -420,6 +470,28 @@ private slots:
         QCOMPARE(entriesIn(window.out),
                  (Files{{"first.dat", "AAAA"}, {"b.bin", "old b"}, {"c.bin", "CC"}}));
         QVERIFY(window.form.findChildren<QProgressDialog*>().isEmpty());
+    }
+
+    // The bar weighs files and bytes alike, so that it moves through
+    // thousands of small files after one big one; between repaints at least
+    // 100 ms pass, however many files are written meanwhile.
+    void progressCountsFilesAndBytesAndRepaintsAtMostEvery100ms() {
+        RealWindow window(0ms);
+        const std::unique_ptr<ExtractionProgress> progress =
+            window.dialogs.beginProgress(&window.form, 100, 1000);
+        progress->advance({1, 990}, {1, 990});
+        const auto dialogs = window.form.findChildren<QProgressDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QProgressDialog& dialog = *dialogs.front();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 500);
+        QCOMPARE(dialog.labelText(), QStringLiteral("Saved 1 of 100 files, 990 of 1000 bytes"));
+        progress->advance({50, 995}, {50, 995});
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 500);
+        QTest::qWait(110);
+        progress->advance({60, 996}, {59, 995});
+        QCOMPARE(dialog.value() * 1000 / dialog.maximum(), 798);
+        QCOMPARE(dialog.labelText(), QStringLiteral("Saved 59 of 100 files, 995 of 1000 bytes"));
     }
 
     // A question answered slowly is the user's time, not the extraction's:
