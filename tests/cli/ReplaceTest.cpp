@@ -315,13 +315,14 @@ TEST(Replace, TakesTheBytesReadingGivesNotTheSizeTheSystemSays) {
 #endif
 }
 
+// Owners and modes are POSIX's: on Windows a new file takes the folder's
+// permissions.
 #ifndef _WIN32
 struct stat statusOf(const fs::path& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
-#endif
 
 // The archive's access before, and what the new archive and its backup get.
 struct Access {
@@ -342,9 +343,6 @@ void PrintTo(const Access& row, std::ostream* out) {
 class InPlaceAccess : public testing::TestWithParam<Access> {};
 
 TEST_P(InPlaceAccess, NeverLetsMoreUsersIn) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs owners and modes";
-#else
     const Access& row = GetParam();
     if (::geteuid() != 0)
         GTEST_SKIP() << "gives files to other users";
@@ -371,10 +369,8 @@ TEST_P(InPlaceAccess, NeverLetsMoreUsersIn) {
         EXPECT_EQ(status.st_uid, row.newOwner) << name;
         EXPECT_EQ(status.st_gid, row.newGroup) << name;
     }
-#endif
 }
 
-#ifndef _WIN32
 constexpr uid_t Nobody = 65534;
 INSTANTIATE_TEST_SUITE_P(
     Rows, InPlaceAccess,
