@@ -404,6 +404,7 @@ TEST(Replace, InPlaceOnASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
 #endif
 }
 
+#ifndef _WIN32
 // What strace saw of the calls that publish a file, the descriptors they
 // name replaced by what they are: "new" (the first file made without a name
 // or with a hidden one), "backup" (the second) and "folder".
@@ -429,6 +430,7 @@ Lines publishingCalls(const std::string& log) {
     }
     return calls;
 }
+#endif
 
 TEST(Replace, FlushesTheNewArchiveBeforeItsRenameAndTheFolderAfter) {
 #ifdef _WIN32
