@@ -80,6 +80,8 @@ std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64
 // A failure is an error, never a short read.
 std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,
                    std::error_code& error);
+// How many names (hard links) the file has.
+std::error_code linkCount(const Handle& file, std::uint64_t& count);
 
 // --- Writing by path (a file the user named)
 
@@ -110,7 +112,12 @@ struct NewFile {
     FileIdentity identity;
     std::string partialName; // empty while unnamed
 };
-NewFile createNewFile(const Handle& folder, std::error_code& error);
+// Who may open a new file while it is written: as the system's defaults
+// have it (the umask), or its owner alone, for a copy of a file that may be
+// private, until it is given that file's access (copyAccess).
+enum class NewFileAccess { Default, OwnerOnly };
+NewFile createNewFile(const Handle& folder, std::error_code& error,
+                      NewFileAccess access = NewFileAccess::Default);
 // The same, only ever unnamed: fails (with ENOTSUP where the file system
 // cannot) instead of taking a partial name. For a second thread creating
 // files, as the signal handler knows of one partial file at a time.
@@ -123,10 +130,42 @@ NewFile createUnnamedFile(const Handle& folder, std::error_code& error);
 std::error_code publish(NewFile& file, const Handle& folder, const std::string& name, bool replace);
 // Lets go of a file that is not to be named.
 void discard(NewFile& file, const Handle& folder);
+// Removes the file `name` in `folder` (never a folder).
+std::error_code removeFile(const Handle& folder, const std::string& name);
 
-// For a signal handler, async-signal-safe: removes the partial file being
-// written, if there is one. The process must end right after.
+// For a signal handler, async-signal-safe: removes the partial files being
+// written (a few at a time: an archive and its backup), if there are any. The
+// process must end right after.
 void removeFileInFlight() noexcept;
+
+// While it lives, an interruption of the calling thread waits (SIGINT and
+// SIGTERM are blocked; on Windows the console control handler waits for
+// it), so that steps which belong together, such as naming a backup and
+// renaming a new file over the old one, are not parted by it.
+class Uninterrupted {
+public:
+    Uninterrupted();
+    ~Uninterrupted();
+    Uninterrupted(const Uninterrupted&) = delete;
+    Uninterrupted& operator=(const Uninterrupted&) = delete;
+
+private:
+    unsigned wasBlocked_ = 0; // on POSIX systems, which of the two were
+};
+
+// --- Keeping a replaced file's place
+
+// Gives `to` the mode of `from`, and its owner and group where the process
+// may set them; a group it cannot keep gets no access, so that no more users
+// can read `to` than `from`. Nothing on Windows, where a file takes the
+// folder's permissions.
+std::error_code copyAccess(const Handle& from, const Handle& to);
+// Writes the file's bytes through to the disk, as a rename that publishes
+// it needs first so that a power loss cannot leave it empty or partial.
+std::error_code syncFile(const Handle& file);
+// The same for the names in a folder, after such a rename. Nothing on
+// Windows, whose file systems log their names.
+std::error_code syncFolder(const Handle& folder);
 
 // --- Copying
 

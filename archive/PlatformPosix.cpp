@@ -1,8 +1,10 @@
 #include "ArchiveError.h"
 #include "Platform.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -23,20 +25,36 @@ std::error_code lastError() {
     return {errno, std::generic_category()};
 }
 
-// The partial file a signal handler removes: its folder's descriptor, -1 for
-// none, and its name. The name is written before the descriptor is published
-// and the descriptor withdrawn before the name changes.
-std::atomic<int> inFlightFolder{-1};
-char inFlightName[64];
+// The partial files a signal handler removes: each slot a folder's
+// descriptor, -1 for none, and a name. A slot is claimed first; its name is
+// written before the descriptor is published and the descriptor withdrawn
+// before the slot is let go.
+struct InFlight {
+    std::atomic<bool> claimed{false};
+    std::atomic<int> folder{-1};
+    char name[64];
+};
+std::array<InFlight, 4> inFlight;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void setInFlight(const Handle& folder, const std::string& name) {
-    std::memcpy(inFlightName, name.c_str(), name.size() + 1);
-    inFlightFolder.store(folder.native());
+    for (InFlight& slot : inFlight) {
+        if (slot.claimed.exchange(true))
+            continue;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        slot.folder.store(folder.native());
+        return;
+    }
 }
 
-void clearInFlight() {
-    inFlightFolder.store(-1);
+void clearInFlight(const std::string& name) {
+    for (InFlight& slot : inFlight) {
+        if (slot.folder.load() >= 0 && name == slot.name) {
+            slot.folder.store(-1);
+            slot.claimed.store(false);
+            return;
+        }
+    }
 }
 
 // A hidden name for a file on its way in, unique in the run: the process id
@@ -115,20 +133,20 @@ std::error_code publishUnnamed(NewFile& file, const Handle& folder, const std::s
         setInFlight(folder, temporary);
         if (linkUnnamed(file.handle.native(), folder, temporary) == 0)
             break;
-        if (errno != EEXIST) {
-            const std::error_code error = lastError();
-            clearInFlight();
-            return error;
-        }
+        const int failure = errno;
+        clearInFlight(temporary);
+        if (failure != EEXIST)
+            return {failure, std::generic_category()};
     }
     file.partialName = std::move(temporary);
     return publish(file, folder, name, true);
 }
 
 // The file of createNewFile, before its identity is known.
-NewFile openNewFile(const Handle& folder, std::error_code& error) {
+NewFile openNewFile(const Handle& folder, std::error_code& error, NewFileAccess access) {
+    const mode_t mode = access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     NewFile file;
-    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    file.handle = Handle(::openat(folder.native(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (file.handle.valid())
         return file;
     // EISDIR: a kernel without unnamed files; EOPNOTSUPP: a file system.
@@ -140,14 +158,15 @@ NewFile openNewFile(const Handle& folder, std::error_code& error) {
         std::string name = partialName();
         setInFlight(folder, name);
         file.handle = Handle(::openat(folder.native(), name.c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (file.handle.valid()) {
             file.partialName = std::move(name);
             return file;
         }
-        if (errno != EEXIST) {
-            error = lastError();
-            clearInFlight();
+        const int failure = errno;
+        clearInFlight(name);
+        if (failure != EEXIST) {
+            error = {failure, std::generic_category()};
             return file;
         }
     }
@@ -223,6 +242,14 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
     return done;
 }
 
+std::error_code linkCount(const Handle& file, std::uint64_t& count) {
+    struct stat status {};
+    if (::fstat(file.native(), &status) != 0)
+        return lastError();
+    count = static_cast<std::uint64_t>(status.st_nlink);
+    return {};
+}
+
 Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {
     // Not blocking on a fifo named as the output; writes block again after.
     Handle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
@@ -274,8 +301,8 @@ std::error_code identifyAt(const Handle& folder, const std::string& name, FileId
     return {};
 }
 
-NewFile createNewFile(const Handle& folder, std::error_code& error) {
-    NewFile file = openNewFile(folder, error);
+NewFile createNewFile(const Handle& folder, std::error_code& error, NewFileAccess access) {
+    NewFile file = openNewFile(folder, error, access);
     std::uint64_t size = 0;
     if (!error)
         error = identify(file.handle, file.identity, size);
@@ -316,8 +343,8 @@ std::error_code publish(NewFile& file, const Handle& folder, const std::string& 
     }
     if (moved != 0)
         return lastError();
+    clearInFlight(file.partialName);
     file.partialName.clear();
-    clearInFlight();
     return {};
 }
 
@@ -326,14 +353,70 @@ void discard(NewFile& file, const Handle& folder) {
     if (file.partialName.empty())
         return;
     ::unlinkat(folder.native(), file.partialName.c_str(), 0);
+    clearInFlight(file.partialName);
     file.partialName.clear();
-    clearInFlight();
+}
+
+std::error_code removeFile(const Handle& folder, const std::string& name) {
+    if (::unlinkat(folder.native(), name.c_str(), 0) != 0)
+        return lastError();
+    return {};
 }
 
 void removeFileInFlight() noexcept {
-    const int folder = inFlightFolder.load();
-    if (folder >= 0)
-        ::unlinkat(folder, inFlightName, 0);
+    for (const InFlight& slot : inFlight) {
+        const int folder = slot.folder.load();
+        if (folder >= 0)
+            ::unlinkat(folder, slot.name, 0);
+    }
+}
+
+Uninterrupted::Uninterrupted() {
+    sigset_t interruptions;
+    sigset_t before;
+    sigemptyset(&interruptions);
+    sigaddset(&interruptions, SIGINT);
+    sigaddset(&interruptions, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &interruptions, &before);
+    wasBlocked_ = (sigismember(&before, SIGINT) == 1 ? 1u : 0u) |
+                  (sigismember(&before, SIGTERM) == 1 ? 2u : 0u);
+}
+
+Uninterrupted::~Uninterrupted() {
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    if (!(wasBlocked_ & 1u))
+        sigaddset(&unblock, SIGINT);
+    if (!(wasBlocked_ & 2u))
+        sigaddset(&unblock, SIGTERM);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+std::error_code copyAccess(const Handle& from, const Handle& to) {
+    struct stat status {};
+    if (::fstat(from.native(), &status) != 0)
+        return lastError();
+    mode_t mode = status.st_mode & 0777;
+    // Giving a file away takes a privilege; keeping the group only membership
+    // of it.
+    if (::fchown(to.native(), status.st_uid, status.st_gid) != 0 &&
+        ::fchown(to.native(), static_cast<uid_t>(-1), status.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    if (::fchmod(to.native(), mode) != 0)
+        return lastError();
+    return {};
+}
+
+std::error_code syncFile(const Handle& file) {
+    if (::fsync(file.native()) != 0)
+        return lastError();
+    return {};
+}
+
+std::error_code syncFolder(const Handle& folder) {
+    if (::fsync(folder.native()) != 0)
+        return lastError();
+    return {};
 }
 
 std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handle& to,

@@ -2,8 +2,10 @@
 #include "Platform.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cwchar>
+#include <mutex>
 #include <new>
 #include <windows.h>
 
@@ -171,22 +173,38 @@ Handle openFolder(const std::wstring& path, bool noFollow, std::error_code& erro
     return folder;
 }
 
-// The partial file a console control handler removes. The handler runs on a
-// thread of its own: the path is written before it is published and
-// withdrawn before it changes.
-std::atomic<bool> inFlight{false};
-wchar_t inFlightPath[32768];
+// The partial files a console control handler removes. The handler runs on
+// a thread of its own and takes the lock first, so that it waits for an
+// Uninterrupted section; each slot's path is written before the slot is
+// published and withdrawn before it changes.
+struct InFlight {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> set{false};
+    wchar_t path[32768];
+};
+std::array<InFlight, 4> inFlight;
+std::mutex interruptionLock;
 
 void setInFlight(const std::wstring& path) {
-    inFlight.store(false);
-    const std::size_t length = std::min(path.size(), std::size(inFlightPath) - 1);
-    std::wmemcpy(inFlightPath, path.c_str(), length);
-    inFlightPath[length] = L'\0';
-    inFlight.store(true);
+    for (InFlight& slot : inFlight) {
+        if (slot.claimed.exchange(true))
+            continue;
+        const std::size_t length = std::min(path.size(), std::size(slot.path) - 1);
+        std::wmemcpy(slot.path, path.c_str(), length);
+        slot.path[length] = L'\0';
+        slot.set.store(true);
+        return;
+    }
 }
 
-void clearInFlight() {
-    inFlight.store(false);
+void clearInFlight(const std::wstring& path) {
+    for (InFlight& slot : inFlight) {
+        if (slot.set.load() && path == slot.path) {
+            slot.set.store(false);
+            slot.claimed.store(false);
+            return;
+        }
+    }
 }
 
 // A hidden name for a file on its way in, unique in the run: the process id
@@ -215,9 +233,10 @@ NewFile openNewFile(const Handle& folder, std::error_code& error) {
             file.partialName = std::move(name);
             return file;
         }
-        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-            error = lastError();
-            clearInFlight();
+        const DWORD failure = ::GetLastError();
+        clearInFlight(path);
+        if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
+            error = windowsError(failure);
             return file;
         }
     }
@@ -300,6 +319,14 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
     return done;
 }
 
+std::error_code linkCount(const Handle& file, std::uint64_t& count) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!identifyOpen(native(file), info))
+        return lastError();
+    count = info.nNumberOfLinks;
+    return {};
+}
+
 Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {
     Handle file =
         adopt(::CreateFileW(longPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
@@ -375,7 +402,9 @@ std::error_code identifyAt(const Handle& folder, const std::string& name, FileId
     return {};
 }
 
-NewFile createNewFile(const Handle& folder, std::error_code& error) {
+// The new file takes the folder's permissions, which the owner-only access
+// of POSIX systems has no counterpart in.
+NewFile createNewFile(const Handle& folder, std::error_code& error, NewFileAccess) {
     NewFile file = openNewFile(folder, error);
     std::uint64_t size = 0;
     if (!error)
@@ -406,7 +435,7 @@ std::error_code publish(NewFile& file, const Handle& folder, const std::string& 
     if (!::MoveFileExW(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
         return lastError();
     file.partialName.clear();
-    clearInFlight();
+    clearInFlight(from);
     return {};
 }
 
@@ -416,15 +445,48 @@ void discard(NewFile& file, const Handle& folder) {
         return;
     std::error_code error;
     const std::wstring path = childPath(folder, file.partialName, error);
-    if (!error)
+    if (!error) {
         ::DeleteFileW(path.c_str());
+        clearInFlight(path);
+    }
     file.partialName.clear();
-    clearInFlight();
+}
+
+std::error_code removeFile(const Handle& folder, const std::string& name) {
+    std::error_code error;
+    const std::wstring path = childPath(folder, name, error);
+    if (!error && !::DeleteFileW(path.c_str()))
+        error = lastError();
+    return error;
 }
 
 void removeFileInFlight() noexcept {
-    if (inFlight.load())
-        ::DeleteFileW(inFlightPath);
+    const std::lock_guard lock(interruptionLock);
+    for (const InFlight& slot : inFlight)
+        if (slot.set.load())
+            ::DeleteFileW(slot.path);
+}
+
+Uninterrupted::Uninterrupted() {
+    interruptionLock.lock();
+}
+
+Uninterrupted::~Uninterrupted() {
+    interruptionLock.unlock();
+}
+
+std::error_code copyAccess(const Handle&, const Handle&) {
+    return {};
+}
+
+std::error_code syncFile(const Handle& file) {
+    if (!::FlushFileBuffers(native(file)))
+        return lastError();
+    return {};
+}
+
+std::error_code syncFolder(const Handle&) {
+    return {};
 }
 
 std::size_t copyInKernel(const Handle&, std::uint64_t, const Handle&, std::size_t) {

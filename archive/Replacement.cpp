@@ -18,9 +18,11 @@ namespace {
 constexpr std::uint64_t FieldLimit = std::uint64_t{1} << 32;
 constexpr std::size_t CopyBufferSize = 1 << 18;
 
+// An empty range overlaps nothing: an empty entry inside another's data or
+// past the end of the file shares no byte with anything.
 bool overlaps(std::uint64_t begin, std::uint64_t end, std::uint64_t otherBegin,
               std::uint64_t otherEnd) {
-    return begin < otherEnd && otherBegin < end;
+    return begin < end && otherBegin < otherEnd && begin < otherEnd && otherBegin < end;
 }
 
 // Whether the entry's old space can take new bytes without touching any
@@ -45,9 +47,36 @@ bool spaceIsOwn(const EntryTree& tree, const ArchiveLayout& layout, std::uint64_
     return true;
 }
 
-// The backup's name in the output's folder, where it is made.
-std::string backupName(const std::string& backup) {
-    return platform::utf8FromPath(platform::pathFromUtf8(backup).filename());
+// The name of a file in its folder, where it is made.
+std::string fileName(const std::string& path) {
+    return platform::utf8FromPath(platform::pathFromUtf8(path).filename());
+}
+
+std::uint64_t recordPosition(const EntryTree& tree, const ArchiveLayout& layout, NodeId entry) {
+    return layout.directoryStart + std::uint64_t{tree.record(entry)} * layout.recordSize;
+}
+
+// Refuses to put a file where a device, fifo or socket is: a rename would
+// replace, say, /dev/null.
+void refuseSpecial(const platform::Handle& folder, const std::string& path) {
+    platform::FileIdentity identity;
+    bool special = false;
+    if (!platform::identifyAt(folder, fileName(path), identity, special) && special)
+        throw ArchiveError::cannotCreate(path, ExtractionErrc::NotARegularFile);
+}
+
+// The folders of `folder` that do not exist yet, deepest first.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (std::filesystem::path path = folder;
+         !path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, error));
+         path = path.parent_path()) {
+        missing.push_back(path);
+        if (path == path.parent_path())
+            break;
+    }
+    return missing;
 }
 
 std::string recordName(NodeId entry) {
@@ -84,49 +113,48 @@ void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64
 struct Source {
     platform::Handle handle;
     std::uint64_t size = 0;
+    // Whether these are the bytes the entry already holds at its offset.
+    bool stored = true;
 };
 
-Source openSource(const std::string& path) {
+// Whether the `count` bytes at `done` of a new content are those `location`
+// holds there in the archive.
+bool holdsAlready(const ArchiveFile& archive, const TEntryLocation& location, std::uint64_t done,
+                  const char* bytes, std::size_t count, char* buffer) {
+    if (done + count > location.Size || location.Offset + done + count > archive.size())
+        return false;
+    std::error_code error;
+    if (platform::readAt(archive.handle(), location.Offset + done, buffer, count, error) != count)
+        throw ArchiveError::readError(error);
+    return std::equal(bytes, bytes + count, buffer);
+}
+
+// Opens the file of new bytes and reads it through: its size is what reading
+// gives, not what the system says (a file of /proc says 0), up to the 4 GiB
+// that no entry reaches past.
+Source readSource(const std::string& path, const ArchiveFile& archive,
+                  const TEntryLocation* location) {
     std::error_code error;
     Source source;
     source.handle = platform::openForReading(platform::pathFromUtf8(path), error);
-    platform::FileIdentity identity;
-    if (!error)
-        error = platform::identify(source.handle, identity, source.size);
     if (error)
         throw ArchiveError::cannotOpen(path, error);
+    source.stored = location != nullptr;
+    const std::unique_ptr<char[]> buffer(new char[2 * CopyBufferSize]);
+    char* const stored = buffer.get() + CopyBufferSize;
+    while (source.size < FieldLimit) {
+        const std::size_t count =
+            platform::readAt(source.handle, source.size, buffer.get(), CopyBufferSize, error);
+        if (error)
+            throw ArchiveError::readError(error);
+        if (count == 0)
+            break;
+        source.stored = source.stored &&
+                        holdsAlready(archive, *location, source.size, buffer.get(), count, stored);
+        source.size += count;
+    }
     return source;
 }
-
-// A file being written beside its final name, let go of unless it is
-// published.
-class PendingFile {
-public:
-    PendingFile(const platform::Handle& folder, const std::string& path) : folder_(folder) {
-        std::error_code error;
-        file_ = platform::createNewFile(folder_, error);
-        if (error)
-            throw ArchiveError::cannotCreate(path, error);
-    }
-    ~PendingFile() {
-        if (file_.handle.valid() || !file_.partialName.empty())
-            platform::discard(file_, folder_);
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    const platform::Handle& handle() const { return file_.handle; }
-
-    void publish(const std::string& name, bool replace, const std::string& path) {
-        if (const std::error_code error = platform::publish(file_, folder_, name, replace))
-            throw ArchiveError::cannotCreate(path, error);
-        file_ = {};
-    }
-
-private:
-    const platform::Handle& folder_;
-    platform::NewFile file_;
-};
 
 void writeField(const platform::Handle& to, std::uint32_t value) {
     const std::array<unsigned char, 4> bytes{
@@ -166,9 +194,10 @@ ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
 
 ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layout,
                                 std::uint64_t archiveSize, const std::vector<NodeId>& entries,
-                                const std::vector<std::uint64_t>& sizes) {
-    ReplacementPlan plan;
-    std::uint64_t end = archiveSize;
+                                const std::vector<std::uint64_t>& sizes,
+                                const std::vector<bool>& stored) {
+    enum class Place { Kept, Over, AtEnd };
+    std::vector<Place> places;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const NodeId entry = entries[i];
         const TEntryLocation* location = tree.location(entry);
@@ -176,12 +205,45 @@ ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layo
             throw ReplacementError(recordName(entry) + " is not a file");
         if (std::count(entries.begin(), entries.begin() + i, entry) != 0)
             throw ReplacementError(recordName(entry) + " is named twice");
+        places.push_back(stored[i] ? Place::Kept
+                         : sizes[i] <= location->Size &&
+                                 spaceIsOwn(tree, layout, archiveSize, entry)
+                             ? Place::Over
+                             : Place::AtEnd);
+    }
+    // Bytes kept where they are must hold no field the plan changes. Those that
+    // do go to the end, which changes their offset field in turn.
+    auto changesFieldIn = [&](std::uint64_t begin, std::uint64_t end) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::uint64_t record = recordPosition(tree, layout, entries[i]);
+            if (sizes[i] != tree.location(entries[i])->Size &&
+                overlaps(begin, end, record + layout.sizeField, record + layout.sizeField + 4))
+                return true;
+            if (places[i] == Place::AtEnd &&
+                overlaps(begin, end, record + layout.offsetField, record + layout.offsetField + 4))
+                return true;
+        }
+        return false;
+    };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::uint64_t begin = tree.location(entries[i])->Offset;
+            if (places[i] == Place::Kept && changesFieldIn(begin, begin + sizes[i])) {
+                places[i] = Place::AtEnd;
+                moved = true;
+            }
+        }
+    }
+
+    ReplacementPlan plan;
+    std::uint64_t end = archiveSize;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::uint64_t size = sizes[i];
-        const std::uint64_t record =
-            layout.directoryStart + std::uint64_t{tree.record(entry)} * layout.recordSize;
-        if (size <= location->Size && spaceIsOwn(tree, layout, archiveSize, entry)) {
-            plan.pieces.push_back({location->Offset, size, i});
-        } else {
+        const std::uint64_t record = recordPosition(tree, layout, entries[i]);
+        if (places[i] == Place::Over) {
+            plan.pieces.push_back({tree.location(entries[i])->Offset, size, i});
+        } else if (places[i] == Place::AtEnd) {
             if (end + size > FieldLimit)
                 throw ReplacementError("the new bytes would end beyond 4 GiB, where the "
                                        "archive's 32-bit offsets cannot reach");
@@ -198,62 +260,111 @@ ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layo
     return plan;
 }
 
-ReplacedArchive::ReplacedArchive(platform::Handle folder, const std::string& output)
-    : folder_(std::move(folder)), output_(output) {
+ReplacedArchive::MadeFolders::MadeFolders(MadeFolders&& other) noexcept
+    : paths(std::exchange(other.paths, {})) {}
+
+ReplacedArchive::MadeFolders::~MadeFolders() {
+    for (const std::filesystem::path& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::remove(path, error))
+            break;
+    }
+}
+
+ReplacedArchive::ReplacedArchive(const std::string& output, platform::NewFileAccess access)
+    : output_(output) {
+    const std::filesystem::path outputPath = platform::pathFromUtf8(output);
+    const std::filesystem::path name = outputPath.filename();
+    if (name.empty() || name == "." || name == "..")
+        throw ArchiveError::cannotCreate(output, std::make_error_code(std::errc::is_a_directory));
+    const std::filesystem::path folder =
+        outputPath.has_parent_path() ? outputPath.parent_path() : ".";
+    madeFolders_.paths = missingFolders(folder);
     std::error_code error;
-    file_ = platform::createNewFile(folder_, error);
+    folder_ = platform::openOutputFolder(folder, error);
     if (error)
-        throw ArchiveError::cannotCreate(output_, error);
+        throw ArchiveError::cannotCreate(output, error);
+    refuseSpecial(folder_, output);
+    file_ = platform::createNewFile(folder_, error, access);
+    if (error)
+        throw ArchiveError::cannotCreate(output, error);
 }
 
 ReplacedArchive::ReplacedArchive(ReplacedArchive&& other) noexcept
-    : folder_(std::move(other.folder_)), file_(std::exchange(other.file_, {})),
-      output_(std::move(other.output_)) {}
+    : madeFolders_(std::move(other.madeFolders_)), folder_(std::move(other.folder_)),
+      file_(std::exchange(other.file_, {})), backup_(std::exchange(other.backup_, {})),
+      output_(std::move(other.output_)), backupPath_(std::move(other.backupPath_)) {}
 
 ReplacedArchive::~ReplacedArchive() {
-    if (file_.handle.valid() || !file_.partialName.empty())
-        platform::discard(file_, folder_);
+    for (platform::NewFile* file : {&backup_, &file_})
+        if (file->handle.valid() || !file->partialName.empty())
+            platform::discard(*file, folder_);
 }
 
 void ReplacedArchive::publish() {
-    const std::string name = platform::utf8FromPath(platform::pathFromUtf8(output_).filename());
-    if (const std::error_code error = platform::publish(file_, folder_, name, true))
-        throw ArchiveError::cannotCreate(output_, error);
+    if (const std::error_code error = platform::syncFile(file_.handle))
+        throw ArchiveError::writeError(error);
+    if (!backupPath_.empty())
+        if (const std::error_code error = platform::syncFile(backup_.handle))
+            throw ArchiveError::writeError(error);
+    refuseSpecial(folder_, output_);
+    {
+        const platform::Uninterrupted together;
+        if (!backupPath_.empty())
+            if (const std::error_code error =
+                    platform::publish(backup_, folder_, fileName(backupPath_), false))
+                throw ArchiveError::cannotCreate(backupPath_, error);
+        if (const std::error_code error =
+                platform::publish(file_, folder_, fileName(output_), true)) {
+            // The archive stays as it was: its backup is not wanted.
+            if (!backupPath_.empty())
+                platform::removeFile(folder_, fileName(backupPath_));
+            throw ArchiveError::cannotCreate(output_, error);
+        }
+    }
     file_ = {};
+    backup_ = {};
+    madeFolders_.paths.clear();
+    // The new archive has its name: a folder that cannot be flushed (some
+    // file systems do not) leaves nothing to undo.
+    platform::syncFolder(folder_);
 }
 
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
-                                     const std::string& output, const std::string& backup) {
+                                     const ReplacementOutput& output) {
     std::vector<Source> sources;
     std::vector<NodeId> entries;
     std::vector<std::uint64_t> sizes;
+    std::vector<bool> stored;
     for (const EntryReplacement& replacement : replacements) {
-        sources.push_back(openSource(replacement.source));
+        sources.push_back(
+            readSource(replacement.source, archive, tree.location(replacement.entry)));
         entries.push_back(replacement.entry);
         sizes.push_back(sources.back().size);
+        stored.push_back(sources.back().stored);
     }
-    const ReplacementPlan plan = planReplacement(tree, layout, archive.size(), entries, sizes);
+    const ReplacementPlan plan =
+        planReplacement(tree, layout, archive.size(), entries, sizes, stored);
 
-    const std::filesystem::path outputPath = platform::pathFromUtf8(output);
-    std::error_code error;
-    platform::Handle folder = platform::openOutputFolder(
-        outputPath.has_parent_path() ? outputPath.parent_path() : ".", error);
-    if (error)
-        throw ArchiveError::cannotCreate(output, error);
-    if (!backup.empty()) {
+    using platform::NewFileAccess;
+    ReplacedArchive replaced(output.path,
+                             output.inPlace ? NewFileAccess::OwnerOnly : NewFileAccess::Default);
+    if (!output.backup.empty()) {
         platform::FileIdentity identity;
         bool special = false;
-        const std::string name = backupName(backup);
-        if (platform::identifyAt(folder, name, identity, special) !=
+        if (platform::identifyAt(replaced.folder_, fileName(output.backup), identity, special) !=
             std::errc::no_such_file_or_directory)
-            throw ArchiveError::cannotCreate(backup, std::make_error_code(std::errc::file_exists));
+            throw ArchiveError::cannotCreate(output.backup,
+                                             std::make_error_code(std::errc::file_exists));
     }
+    const platform::Handle& file = replaced.file_.handle;
+    if (output.inPlace)
+        if (const std::error_code error = platform::copyAccess(archive.handle(), file))
+            throw ArchiveError::cannotCreate(output.path, error);
 
     const ArchiveError archiveShort = ArchiveError::readError();
-    ReplacedArchive replaced(std::move(folder), output);
-    const platform::Handle& file = replaced.file_.handle;
     std::uint64_t position = 0;
     for (const ReplacementPlan::Piece& piece : plan.pieces) {
         copyRange(archive.handle(), position, piece.position - position, file, archiveShort);
@@ -268,10 +379,16 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
     for (const std::size_t content : plan.appended)
         copyRange(sources[content].handle, 0, sizes[content], file, ArchiveError::readError());
 
-    if (!backup.empty()) {
-        PendingFile copy(replaced.folder_, backup);
-        copyRange(archive.handle(), 0, archive.size(), copy.handle(), archiveShort);
-        copy.publish(backupName(backup), false, backup);
+    if (!output.backup.empty()) {
+        std::error_code error;
+        replaced.backup_ =
+            platform::createNewFile(replaced.folder_, error, NewFileAccess::OwnerOnly);
+        replaced.backupPath_ = output.backup;
+        if (!error)
+            error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
+        if (error)
+            throw ArchiveError::cannotCreate(output.backup, error);
+        copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort);
     }
     return replaced;
 }

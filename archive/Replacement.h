@@ -59,48 +59,80 @@ struct ArchiveLayout {
 ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
                             std::uint64_t recordsRead);
 
-// Plans giving each `entries[i]` `sizes[i]` new bytes. New bytes that fit the
-// entry's old space go there when that space lies in the file and holds no
-// other entry's bytes nor the header or directory; the others go to the end.
-// Throws ReplacementError when an entry would end beyond 4 GiB, where the
-// 32-bit fields cannot reach.
+// Plans giving each `entries[i]` `sizes[i]` new bytes; `stored[i]` tells
+// that those bytes are the ones the entry already holds at its offset (its
+// own bytes, the start of them, or none at all). Such bytes stay where they
+// are, unless a field the plan changes lies among them. Other new bytes that
+// fit the entry's old space go there when that space lies in the file and
+// holds no other entry's bytes nor the header or directory (an empty range
+// holds nothing); the others go to the end. Throws ReplacementError when an
+// entry would end beyond 4 GiB, where the 32-bit fields cannot reach.
 ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layout,
                                 std::uint64_t archiveSize, const std::vector<NodeId>& entries,
-                                const std::vector<std::uint64_t>& sizes);
+                                const std::vector<std::uint64_t>& sizes,
+                                const std::vector<bool>& stored);
+
+// Where the new archive goes.
+struct ReplacementOutput {
+    std::string path;
+    // In the archive's place: the new file takes the archive's mode, and its
+    // owner and group where the process may set them.
+    bool inPlace = false;
+    // Where the old archive is copied first (which must not exist), with its
+    // access as for inPlace; none when empty.
+    std::string backup;
+};
 
 // A new archive written whole in the folder of its name, which it takes only
-// when published; let go of unpublished, it leaves nothing behind.
+// when published; let go of unpublished, it leaves nothing behind: neither
+// the file, nor its backup, nor the folders made for it.
 class [[nodiscard]] ReplacedArchive {
 public:
     ReplacedArchive(ReplacedArchive&& other) noexcept;
     ReplacedArchive& operator=(ReplacedArchive&&) = delete;
     ~ReplacedArchive();
 
-    // Gives it its name, replacing what is there. Windows renames over no
-    // file held open: an archive replaced in place is closed first. Throws
-    // ArchiveError "Cannot create file <output>".
+    // Flushes the new file (and the backup) to the disk, names the backup,
+    // gives the new file its name, replacing what is there, and flushes the
+    // folder; an interruption waits while the two are named. Windows renames
+    // over no file held open: an archive replaced in place is closed first.
+    // Throws ArchiveError "Cannot create file <output>" or "Stream write
+    // error".
     void publish();
 
 private:
     friend ReplacedArchive writeReplacedArchive(const ArchiveFile&, const EntryTree&,
                                                 const ArchiveLayout&,
                                                 const std::vector<EntryReplacement>&,
-                                                const std::string&, const std::string&);
-    ReplacedArchive(platform::Handle folder, const std::string& output);
+                                                const ReplacementOutput&);
+    ReplacedArchive(const std::string& output, platform::NewFileAccess access);
 
+    // Folders made for the output, deepest first: removed again (those still
+    // empty) unless the output is published.
+    struct MadeFolders {
+        std::vector<std::filesystem::path> paths;
+
+        MadeFolders() = default;
+        MadeFolders(MadeFolders&& other) noexcept;
+        MadeFolders& operator=(MadeFolders&&) = delete;
+        ~MadeFolders();
+    };
+
+    MadeFolders madeFolders_;
     platform::Handle folder_;
     platform::NewFile file_;
+    platform::NewFile backup_;
     std::string output_;
+    std::string backupPath_;
 };
 
-// Writes `archive` with the replacements as the new file `output`, to be
-// published (replacing one that is there, never `archive` itself). With
-// `backup`, the old archive is copied to it first (which must not exist).
-// Throws ReplacementError or ArchiveError; nothing is left behind on an
-// error.
+// Writes `archive` with the replacements as the new file `output.path`, to
+// be published (replacing one that is there, never `archive` itself; never a
+// device, fifo or socket). Throws ReplacementError or ArchiveError; nothing
+// is left behind on an error.
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
-                                     const std::string& output, const std::string& backup = {});
+                                     const ReplacementOutput& output);
 
 } // namespace tarnvik

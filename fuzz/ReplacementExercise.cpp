@@ -225,7 +225,7 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
                       loaded.recordsRead);
     try {
         writeReplacedArchive(*before.file(), before.tree(), layout, {{entry, contentPath}},
-                             outputPath)
+                             {.path = outputPath, .inPlace = false, .backup = {}})
             .publish();
     } catch (const ReplacementError&) {
         require(!fs::exists(outputPath), "a refused replacement left a file");

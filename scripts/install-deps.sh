@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils shared-mime-info groff-base
     xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     googletest g++-mingw-w64-x86-64-posix wine wine64 unzip
+    strace
 )
 
 missing=()

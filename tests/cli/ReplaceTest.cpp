@@ -3,11 +3,19 @@
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 using namespace tarnvik::cli::test;
 using namespace tarnvik::fixture;
@@ -244,6 +252,262 @@ TEST(Replace, InPlaceKeepsTheOldArchiveAsOrig) {
     EXPECT_EQ(diskListing(work.path()).size(), 3u);
 }
 
+// Layouts in which an entry's old space is not simply its own. Whatever the
+// layout, new bytes the entry already holds change nothing.
+struct OwnBytesLayout {
+    std::string title;
+    std::vector<DataRecord> records;
+    std::string entry; // the one replaced with its own bytes
+};
+
+void PrintTo(const OwnBytesLayout& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class OwnBytes : public testing::TestWithParam<OwnBytesLayout> {};
+
+TEST_P(OwnBytes, GiveAnIdenticalFile) {
+    const OwnBytesLayout& row = GetParam();
+    TempDir work;
+    const std::string input = dataImage(row.records, {}, "0123456789ABCDEFGHIJ");
+    writeFile(work / "GAME.DAT", input);
+    const auto record = std::find_if(row.records.begin(), row.records.end(),
+                                     [&](const DataRecord& r) { return r.name == row.entry; });
+    const std::string own =
+        record->offset >= input.size() ? std::string() : input.substr(record->offset, record->size);
+    writeFile(work / "own.bin", own);
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT.DAT", "GAME.DAT", row.entry + "=own.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readFile(work / "OUT.DAT") == input);
+}
+
+// The payload lies at 8 to 28, the directory from 28 on.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OwnBytes,
+    testing::Values(
+        OwnBytesLayout{"EmptyInsideAnotherEntry", {{"big", 8, 16}, {"empty", 12, 0}}, "empty"},
+        OwnBytesLayout{"EmptyPastTheEnd", {{"a", 8, 4}, {"empty", 1000, 0}}, "empty"},
+        OwnBytesLayout{"SharedByTwoRecords", {{"a", 8, 10}, {"b", 8, 10}}, "b"},
+        OwnBytesLayout{"PartlyShared", {{"a", 8, 10}, {"b", 12, 10}}, "a"},
+        OwnBytesLayout{"OverTheDirectory", {{"a", 8, 4}, {"dir", 28, 64}}, "dir"}),
+    [](const auto& row) { return row.param.title; });
+
+TEST(Replace, TakesTheBytesReadingGivesNotTheSizeTheSystemSays) {
+#ifdef _WIN32
+    GTEST_SKIP() << "reads /proc";
+#else
+    TempDir work;
+    writeFile(work / "GAME.DAT", dataFileWithFiles({{"one", "first"}, {"two", "second"}}));
+    std::ifstream version("/proc/version", std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(version),
+                               std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(expected.empty());
+
+    ToolRun run =
+        runTool({"replace", "-o", "OUT.DAT", "GAME.DAT", "two=/proc/version"}, work.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = runTool({"extract", "-o", "X", "OUT.DAT", "two"}, work.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(work / "X/two"), expected);
+#endif
+}
+
+// Owners and modes are POSIX's: on Windows a new file takes the folder's
+// permissions.
+#ifndef _WIN32
+struct stat statusOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// The archive's access before, and what the new archive and its backup get.
+struct Access {
+    std::string title;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool unprivileged; // replaced by the user nobody
+    mode_t newMode;
+    uid_t newOwner;
+    gid_t newGroup;
+};
+
+void PrintTo(const Access& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class InPlaceAccess : public testing::TestWithParam<Access> {};
+
+TEST_P(InPlaceAccess, NeverLetsMoreUsersIn) {
+    const Access& row = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "gives files to other users";
+    TempDir work;
+    fs::permissions(work.path(), fs::perms::all);
+    const std::string input = dataFileWithFiles({{"one", "first"}, {"two", "second"}});
+    writeFile(work / "GAME.DAT", input);
+    writeFile(work / "new.bin", "SECOND");
+    ASSERT_EQ(::chown((work / "GAME.DAT").c_str(), row.owner, row.group), 0);
+    ASSERT_EQ(::chmod((work / "GAME.DAT").c_str(), row.mode), 0);
+
+    const mode_t umask = ::umask(022);
+    const ToolRun run = runTool({"replace", "--in-place", "GAME.DAT", "two=new.bin"}, work.path(),
+                                {.out = {}, .unprivileged = row.unprivileged, .whileRunning = {}});
+    ::umask(umask);
+
+    if (run.status == CannotRunUnprivileged)
+        GTEST_SKIP() << "the user nobody cannot run the tool from this build folder";
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(work / "GAME.DAT").substr(8, 11), "firstSECOND");
+    for (const char* name : {"GAME.DAT", "GAME.DAT.orig"}) {
+        const struct stat status = statusOf(work / name);
+        EXPECT_EQ(status.st_mode & 07777, row.newMode) << name;
+        EXPECT_EQ(status.st_uid, row.newOwner) << name;
+        EXPECT_EQ(status.st_gid, row.newGroup) << name;
+    }
+}
+
+constexpr uid_t Nobody = 65534;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InPlaceAccess,
+    testing::Values(Access{"PrivateFileOfAnotherUser", 0600, Nobody, Nobody, false, 0600, Nobody,
+                           Nobody},
+                    Access{"GroupReadable", 0640, 0, Nobody, false, 0640, 0, Nobody},
+                    // nobody may not give the file to root nor to root's group:
+                    // the group's bits would let in the members of another.
+                    Access{"GroupNotKept", 0666, 0, 0, true, 0606, Nobody, Nobody}),
+    [](const auto& row) { return row.param.title; });
+#endif
+
+TEST(Replace, InPlaceOnASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+    TempDir work;
+    const std::string input = dataFileWithFiles({{"one", "first"}, {"two", "second"}});
+    fs::create_directory(work / "real");
+    writeFile(work / "real/GAME.DAT", input);
+    fs::create_symlink("real/GAME.DAT", work / "GAME.DAT");
+    writeFile(work / "new.bin", "SECOND");
+
+    const ToolRun run = runTool({"replace", "--in-place", "GAME.DAT", "two=new.bin"}, work.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fs::read_symlink(work / "GAME.DAT"), "real/GAME.DAT");
+    EXPECT_EQ(readFile(work / "real/GAME.DAT").substr(8, 11), "firstSECOND");
+    EXPECT_TRUE(readFile(work / "real/GAME.DAT.orig") == input);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(work / "GAME.DAT.orig")));
+#endif
+}
+
+#ifndef _WIN32
+// What strace saw of the calls that publish a file, the descriptors they
+// name replaced by what they are: "new" (the first file made without a name
+// or with a hidden one), "backup" (the second) and "folder".
+Lines publishingCalls(const std::string& log) {
+    std::map<std::string, std::string> roles;
+    Lines calls;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t result = line.rfind(" = ");
+        const std::string fd = result == std::string::npos ? "" : line.substr(result + 3);
+        if (line.starts_with("openat(") && line.find("O_DIRECTORY") != std::string::npos)
+            roles[fd] = "folder";
+        else if (line.starts_with("openat(") && (line.find("O_TMPFILE") != std::string::npos ||
+                                                 line.find("O_EXCL") != std::string::npos))
+            roles[fd] = roles.size() == 1 ? "new" : "backup";
+        else if (line.starts_with("fsync(")) {
+            const std::string of = line.substr(6, line.find(')') - 6);
+            calls.push_back("fsync " + (roles.contains(of) ? roles[of] : of));
+        } else if (line.starts_with("rename"))
+            calls.push_back("rename to " + line.substr(line.rfind(", \"") + 3,
+                                                       line.find('"', line.rfind(", \"") + 3) -
+                                                           line.rfind(", \"") - 3));
+    }
+    return calls;
+}
+#endif
+
+TEST(Replace, FlushesTheNewArchiveBeforeItsRenameAndTheFolderAfter) {
+#ifdef _WIN32
+    GTEST_SKIP() << "traces system calls with strace";
+#else
+    if (!fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "needs strace";
+    TempDir work;
+    writeFile(work / "GAME.DAT", dataFileWithFiles({{"one", "first"}, {"two", "second"}}));
+    writeFile(work / "new.bin", "SECOND");
+    const fs::path log = work / "calls";
+
+    const ToolRun run =
+        runTool({"replace", "--in-place", "GAME.DAT", "two=new.bin"}, work.path(),
+                {.out = {},
+                 .runUnder = {"/usr/bin/strace", "-o", log.string(), "-e",
+                              "trace=openat,fsync,fdatasync,rename,renameat,renameat2"},
+                 .whileRunning = {}});
+
+    if (run.status != 0 && run.err.find("PTRACE") != std::string::npos)
+        GTEST_SKIP() << "strace may not trace here: " << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(publishingCalls(readFile(log)),
+              (Lines{"fsync new", "fsync backup", "rename to GAME.DAT", "fsync folder"}));
+#endif
+}
+
+#ifndef _WIN32
+// Something that is not a regular file, where the output is to go.
+struct SpecialFile {
+    std::string title;
+    std::function<bool(const fs::path& path)> make; // false: cannot here
+};
+
+void PrintTo(const SpecialFile& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class OutputOverSpecialFile : public testing::TestWithParam<SpecialFile> {};
+
+// A rename would put the archive where the device was: as root, over the
+// system's /dev/null.
+TEST_P(OutputOverSpecialFile, IsRefused) {
+    const SpecialFile& row = GetParam();
+    TempDir work;
+    writeFile(work / "GAME.DAT", dataFileWithFiles({{"one", "first"}}));
+    writeFile(work / "new.bin", "FIRST");
+    if (!row.make(work / "OUT"))
+        GTEST_SKIP() << "cannot make one here";
+    const struct stat before = statusOf(work / "OUT");
+
+    const ToolRun run = runTool({"replace", "-o", "OUT", "GAME.DAT", "one=new.bin"}, work.path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "tarnvik-cli: Cannot create file OUT: Not a regular file; nothing written\n");
+    const struct stat after = statusOf(work / "OUT");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(diskListing(work.path()).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OutputOverSpecialFile,
+                         testing::Values(SpecialFile{"Fifo",
+                                                     [](const fs::path& path) {
+                                                         return ::mkfifo(path.c_str(), 0644) == 0;
+                                                     }},
+                                         // The null device's own numbers, as /dev/null has them.
+                                         SpecialFile{"CharacterDevice",
+                                                     [](const fs::path& path) {
+                                                         return ::mknod(path.c_str(),
+                                                                        S_IFCHR | 0666,
+                                                                        makedev(1, 3)) == 0;
+                                                     }}),
+                         [](const auto& row) { return row.param.title; });
+#endif
+
 // A run that must refuse: the archive stays as it was and nothing else is
 // left in the folder.
 struct Refusal {
@@ -399,6 +663,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 1,
                 "tarnvik-cli: ./BUNDLE.000: is the archive itself; use --in-place\n"},
+        Refusal{"OutputNamesAFolder",
+                {},
+                {"replace", "-o", "out/", "BUNDLE.000", "b.bin#1=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: Cannot create file out/: Is a directory; nothing written\n"},
+        Refusal{"FoldersMadeForAFailedOutput",
+                {},
+                {"replace", "-o", "made/deeper/OUT", "BIG.DAT", "small=new.bin"},
+                {.out = {}, .fileSizeLimit = 150000, .unprivileged = false, .whileRunning = {}},
+                1,
+                "tarnvik-cli: Stream write error: File too large; nothing written\n"},
+        Refusal{"ArchiveWithAnotherName",
+                [](const fs::path& work) {
+                    fs::create_hard_link(work / "BUNDLE.000", work / "OTHER.000");
+                },
+                {"replace", "--in-place", "BUNDLE.000", "b.bin#1=new.bin"},
+                {},
+                1,
+                "tarnvik-cli: BUNDLE.000: has 2 names (hard links), which would keep the old "
+                "archive; write the new one with -o OUT instead\n"},
         Refusal{"BackupExists",
                 [](const fs::path& work) { writeFile(work / "BUNDLE.000.orig", "older"); },
                 {"replace", "--in-place", "BUNDLE.000", "b.bin#1=new.bin"},

@@ -5,8 +5,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +21,33 @@ namespace tarnvik::cli::test {
 namespace {
 
 constexpr uid_t Nobody = 65534;
+
+#if defined(__x86_64__)
+constexpr std::uint32_t NativeArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t NativeArch = AUDIT_ARCH_AARCH64;
+#endif
+
+// Makes every openat with O_TMPFILE fail with EOPNOTSUPP, as it does on a
+// file system without unnamed files. The filter lives on in the program run.
+bool refuseUnnamedFiles() {
+    static sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, NativeArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, __O_TMPFILE),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __O_TMPFILE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    static const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
 
 // In the child, before exec: only async-signal-safe calls.
 bool setUpProcess(const ToolProcess& process, bool dropRoot) {
@@ -31,9 +64,10 @@ bool setUpProcess(const ToolProcess& process, bool dropRoot) {
         if (::setrlimit(RLIMIT_AS, &limit) != 0)
             return false;
     }
-    if (dropRoot)
-        return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-    return true;
+    if (dropRoot &&
+        !(::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0))
+        return false;
+    return !process.noUnnamedFiles || refuseUnnamedFiles();
 }
 
 } // namespace
@@ -44,7 +78,8 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
     const std::string outPath =
         process.out.empty() ? (streams / "out").string() : process.out.string();
     const std::string errPath = streams / "err";
-    std::vector<std::string> argv{TARNVIK_CLI};
+    std::vector<std::string> argv = process.runUnder;
+    argv.push_back(TARNVIK_CLI);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv)

@@ -27,6 +27,11 @@ struct ToolProcess {
     // Run as the user nobody when the tests run as root, so that permission
     // bits hold for the tool. Its work folder must then be open to all.
     bool unprivileged = false;
+    // The file system refuses files without a name (O_TMPFILE), as vfat and
+    // NFS do, so that the tool writes under hidden names.
+    bool noUnnamedFiles = false;
+    // A program the tool runs under, with its arguments, e.g. strace.
+    std::vector<std::string> runUnder = {};
     // Called with the tool's process id while it runs, e.g. to signal it.
     std::function<void(pid_t)> whileRunning;
 };

@@ -40,7 +40,7 @@ HANDLE inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                 const ToolProcess& process) {
     if (process.fileSizeLimit != 0 || process.addressSpaceLimit != 0 || process.unprivileged ||
-        process.whileRunning)
+        process.whileRunning || process.noUnnamedFiles || !process.runUnder.empty())
         throw std::logic_error("a POSIX-only tool process on Windows");
     const fixture::TempDir streams;
     const std::filesystem::path outPath = process.out.empty() ? streams / "out" : process.out;
