@@ -8,7 +8,9 @@
 #include "fixture/ChainListing.h"
 #include "fixture/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace tarnvik::cli::test;
 using namespace tarnvik::fixture;
@@ -16,6 +18,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+#ifndef _WIN32
 constexpr std::uint16_t ManyFiles = 1000;
 
 // File i of the folder of many holds its own bytes, of its own length.
@@ -47,6 +50,8 @@ Lines folderOfManyListing() {
     std::sort(lines.begin(), lines.end());
     return lines;
 }
+
+#endif
 
 struct Chain {
     std::uint32_t depth;
@@ -100,17 +105,18 @@ const std::string LongName(16, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DescriptorLimit,
-    testing::Values(
-        LimitCase{"ThousandFilesUnder16", 16, {}}, LimitCase{"ThousandFilesUnder24", 24, {}},
-        LimitCase{"ThousandFilesUnder64", 64, {}},
-        LimitCase{"TwoThousandDeepUnder64", 64, Chain{2000, "d", 0}},
-        LimitCase{"TwoThousandDeepPastThePathLimitUnder16", 16, Chain{2000, LongName, 0}},
-        // The deepest thousand folders are each come back to, after the
-        // folders below them were let go: opened again through paths of up to
-        // 34,000 bytes, by openat2 and by walking name by name.
-        LimitCase{"ComingBackUpThousandLevelsUnder64", 64, Chain{2000, LongName, 1000}},
-        LimitCase{"ComingBackUpThousandLevelsWithoutOpenat2", 64, Chain{2000, LongName, 1000},
-                  true}),
+    testing::Values(LimitCase{"ThousandFilesUnder16", 16, {}},
+                    LimitCase{"ThousandFilesUnder24", 24, {}},
+                    LimitCase{"ThousandFilesUnder64", 64, {}},
+                    LimitCase{"TwoThousandDeepUnder64", 64, Chain{2000, "d", 0}},
+                    LimitCase{"TwoThousandDeepPastThePathLimitUnder16", 16,
+                              Chain{2000, LongName, 0}},
+                    // The deepest thousand folders are each come back to, after the
+                    // folders below them were let go: opened again through paths of up to
+                    // 34,000 bytes, by openat2 and by walking name by name.
+                    LimitCase{"ComingBackUpThousandLevelsUnder64", 64, Chain{2000, LongName, 1000}},
+                    LimitCase{"ComingBackUpThousandLevelsWithoutOpenat2", 64,
+                              Chain{2000, LongName, 1000}, true}),
     [](const auto& row) { return row.param.title; });
 
 } // namespace
