@@ -13,6 +13,8 @@ public:
             return "Not a regular file";
         case ExtractionErrc::IsTheArchive:
             return "It is the archive being read";
+        case ExtractionErrc::FolderReplaced:
+            return "Its folder was moved or replaced meanwhile";
         }
         return "Unknown error";
     }

@@ -7,7 +7,7 @@
 namespace tarnvik {
 
 // Reasons of our own for refusing a file, beside the system's.
-enum class ExtractionErrc { NotARegularFile = 1, IsTheArchive };
+enum class ExtractionErrc { NotARegularFile = 1, IsTheArchive, FolderReplaced };
 
 const std::error_category& extractionCategory();
 

@@ -4,9 +4,11 @@
 #include "ArchiveError.h"
 #include "ArchiveFile.h"
 #include "FileFiller.h"
+#include "FolderStack.h"
 #include "Platform.h"
 #include "SafeName.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -22,33 +24,65 @@ constexpr int MaxAttempts = 16;
 // From this many files on, a second thread fills them.
 constexpr std::uint64_t ManyFiles = 64;
 
+// What the descriptors the process has to spare go to, besides what writing
+// always needs: folders held open, and files the second thread fills ahead.
+// A second thread that could fill only a few ahead would mostly wait for the
+// first: below that it is not started.
+struct DescriptorShares {
+    std::size_t heldFolders;
+    std::size_t filledAhead; // 0 for no second thread
+};
+
+DescriptorShares shareDescriptors(std::size_t spare) {
+    // Left to the rest of the process, a window's other threads above all.
+    const std::size_t reserve = std::min<std::size_t>(spare / 4, 16);
+    // The output folder, two folders on the way while one is opened again,
+    // the file being written and the copy of it that a flush closes.
+    constexpr std::size_t Writing = 5;
+    constexpr std::size_t MostHeldFolders = 64;
+    constexpr std::size_t MostAhead = 32;
+    constexpr std::size_t LeastAhead = 8;
+    const std::size_t left = spare > reserve + Writing ? spare - reserve - Writing : 0;
+    const std::size_t held = std::clamp<std::size_t>(left / 4, 1, MostHeldFolders);
+    const std::size_t ahead = std::min(MostAhead, left > held ? left - held : 0);
+    return {held, ahead >= LeastAhead ? ahead : 0};
+}
+
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const EntryTree& tree, const ExtractionPlan& plan,
-               ExtractionObserver& observer)
-        : archive_(archive), tree_(tree), plan_(plan), observer_(observer) {}
+               ExtractionObserver& observer, const DescriptorShares& shares)
+        : archive_(archive), tree_(tree), plan_(plan), observer_(observer),
+          folders_(shares.heldFolders), filledAhead_(shares.filledAhead) {}
 
     ExtractionSummary run(const std::filesystem::path& outputFolder) {
         if (plan_.steps.empty())
             return summary_;
-        folders_.push_back(
-            {platform::openOutputFolder(outputFolder, summary_.outputFolderError), 0, false});
+        platform::Handle output =
+            platform::openOutputFolder(outputFolder, summary_.outputFolderError);
         if (summary_.outputFolderError) {
             summary_.notWritten = plan_.files;
             return summary_;
         }
-        if (plan_.files >= ManyFiles)
-            filler_.emplace(archive_);
+        folders_.push({std::move(output), {}, 0, false});
+        if (plan_.files >= ManyFiles && filledAhead_ > 0)
+            filler_.emplace(archive_, filledAhead_);
         for (std::size_t i = 0; i < plan_.steps.size() && !summary_.cancelled;) {
             const ExtractionStep& step = plan_.steps[i];
             enter(step);
-            if (const TEntryLocation* location = tree_.location(step.node)) {
+            // Coming back up to a folder that was let go.
+            const std::error_code lost = folders_.reach(outputPath_);
+            const TEntryLocation* location = tree_.location(step.node);
+            if (location && lost) {
+                fail(step, *location, {NotWrittenBecause::CreateFailed, lost});
+                ++i;
+            } else if (location) {
                 if (i >= runEnd_)
                     fillAhead(i);
                 writeFile(step, *location, i < runEnd_);
                 ++i;
             } else {
-                i = makeFolder(i);
+                i = lost ? skipFolder(i, lost) : makeFolder(i);
             }
         }
         if (filler_)
@@ -60,37 +94,28 @@ private:
     // What to do with the file of a step, decided by what is at its name.
     enum class Decision { WriteNew, Replace, Skip, Cancel, Fail };
 
-    // An open folder, the length of its path in outputPath_, whether this
-    // extraction made it, and whether a file was found in the way there.
-    struct Folder {
-        Handle handle;
-        std::size_t pathLength;
-        bool made;
-        bool clashed = false;
-    };
-
     // Leaves the folders deeper than the step's and sets the output path to
     // the step's.
     void enter(const ExtractionStep& step) {
-        folders_.resize(step.depth);
+        folders_.keep(step.depth);
         setLastName(step, step.outputName);
     }
 
     void setLastName(const ExtractionStep& step, const std::string& name) {
-        outputPath_.resize(folders_[step.depth - 1].pathLength);
+        outputPath_.resize(folders_.deepest().pathLength);
         if (step.depth > 1)
             outputPath_ += '/';
         outputPath_ += name;
     }
 
-    const Handle& folder() const { return folders_.back().handle; }
+    const Handle& folder() const { return folders_.deepest().handle; }
 
     // Hands the files from step `first` on that go into the same folder to
     // the filler, until a file is found in the way there: from then on each
     // file is looked for before its bytes are copied, so that a second
     // extraction into the same folder does not copy every file it skips.
     void fillAhead(std::size_t first) {
-        if (!filler_ || folders_.back().clashed)
+        if (!filler_ || folders_.deepest().clashed)
             return;
         const std::uint32_t depth = plan_.steps[first].depth;
         std::vector<TEntryLocation> entries;
@@ -139,7 +164,7 @@ private:
                 setLastName(step, name);
             if (step.renamed || name != step.outputName)
                 reportRenamed(step);
-            folders_.push_back({std::move(folder), outputPath_.size(), made});
+            folders_.push({std::move(folder), identity, outputPath_.size(), made});
             return index + 1;
         }
     }
@@ -246,7 +271,7 @@ private:
         // filler has is copied already: what is there is found when the file
         // is named, one call a file fewer.
         Decision decision = Decision::WriteNew;
-        if (!folders_.back().made && !filled) {
+        if (!folders_.deepest().made && !filled) {
             decision = decide(step, name, suffix, reason);
             if (settled(step, location, decision, reason))
                 return;
@@ -287,7 +312,7 @@ private:
     // A file was in the way in this folder: the rest of it is filled in turn,
     // after looking.
     void stopFilling() {
-        folders_.back().clashed = true;
+        folders_.markClashed();
         filler_->stop();
         runEnd_ = 0;
     }
@@ -310,8 +335,8 @@ private:
     const EntryTree& tree_;
     const ExtractionPlan& plan_;
     ExtractionObserver& observer_;
-    // The open folder at each depth, the output folder first.
-    std::vector<Folder> folders_;
+    // The folder at each depth, the output folder first.
+    FolderStack folders_;
     std::string outputPath_;
     // Every file and folder this extraction wrote or made.
     std::unordered_set<FileIdentity, platform::FileIdentityHash> written_;
@@ -320,6 +345,7 @@ private:
     std::uint64_t filesDone_ = 0;
     std::uint64_t bytesDone_ = 0;
     ExtractionSummary summary_;
+    std::size_t filledAhead_;
     // Where files are many. Declared after the folders it fills, so that it
     // stops before they close.
     std::optional<FileFiller> filler_;
@@ -334,7 +360,9 @@ ExtractionSummary extract(const Archive& archive, const ExtractionPlan& plan,
     const ArchiveFile* file = archive.file();
     if (!file)
         throw ArchiveError::readError();
-    return Extraction(*file, archive.tree(), plan, observer).run(outputFolder);
+    return Extraction(*file, archive.tree(), plan, observer,
+                      shareDescriptors(platform::spareDescriptors()))
+        .run(outputFolder);
 }
 
 } // namespace tarnvik

@@ -7,11 +7,6 @@ namespace tarnvik {
 
 namespace {
 
-// How far the second thread may run ahead: each file it holds is an open
-// descriptor. Once that far, it waits until the caller has taken half, so
-// that the two do not wake each other for every file.
-constexpr std::size_t Ahead = 32;
-
 FilledFile fill(const ArchiveFile& archive, const platform::Handle& folder,
                 const TEntryLocation& location, platform::NewFile file) {
     try {
@@ -38,8 +33,8 @@ FilledFile fillNewFile(const ArchiveFile& archive, const platform::Handle& folde
     return fill(archive, folder, location, std::move(file));
 }
 
-FileFiller::FileFiller(const ArchiveFile& archive)
-    : archive_(archive), thread_([this] { work(); }) {}
+FileFiller::FileFiller(const ArchiveFile& archive, std::size_t ahead)
+    : archive_(archive), ahead_(ahead), thread_([this] { work(); }) {}
 
 FileFiller::~FileFiller() {
     stop();
@@ -75,7 +70,7 @@ FilledFile FileFiller::next() {
     }
     // While the second thread fills this one, fill those after it rather
     // than wait: waking each other costs as much as a file.
-    while (job.state == JobState::Filling && claimed_ < jobs_.size() && claimed_ - index < Ahead)
+    while (job.state == JobState::Filling && claimed_ < jobs_.size() && claimed_ - index < ahead_)
         fillJob(jobs_[claimed_++], lock);
     if (job.state == JobState::Filling) {
         callerWaits_ = true;
@@ -131,8 +126,10 @@ void FileFiller::stop() {
     folder_ = nullptr;
 }
 
+// Once as far ahead as it may be, the second thread waits until the caller
+// has taken half, so that the two do not wake each other for every file.
 bool FileFiller::roomAhead() const {
-    return claimed_ < jobs_.size() && claimed_ - taken_ <= Ahead / 2;
+    return claimed_ < jobs_.size() && claimed_ - taken_ <= ahead_ / 2;
 }
 
 void FileFiller::work() {
@@ -140,7 +137,7 @@ void FileFiller::work() {
     for (;;) {
         if (ending_)
             return;
-        if (claimed_ >= jobs_.size() || claimed_ - taken_ >= Ahead) {
+        if (claimed_ >= jobs_.size() || claimed_ - taken_ >= ahead_) {
             workerWaits_ = true;
             workerWakes_.wait(lock, [&] { return ending_ || roomAhead(); });
             workerWaits_ = false;

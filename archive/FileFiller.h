@@ -28,7 +28,8 @@ FilledFile fillNewFile(const ArchiveFile& archive, const platform::Handle& folde
                        const TEntryLocation& location);
 
 // Fills the files of a run of entries going into one folder on a second
-// thread, a few files ahead of the thread that names them: where files are
+// thread, a few files ahead of the thread that names them (each an open
+// descriptor, so no more than the caller can spare): where files are
 // many and small, creating and naming them costs more than their bytes, and
 // each thread takes half. Only unnamed files are made there, which leave
 // nothing behind when the process ends; what the second thread cannot do the
@@ -38,7 +39,8 @@ FilledFile fillNewFile(const ArchiveFile& archive, const platform::Handle& folde
 // caller's thread, in order.
 class FileFiller {
 public:
-    explicit FileFiller(const ArchiveFile& archive);
+    // `ahead`: how many files filled and not yet taken there may be at most.
+    FileFiller(const ArchiveFile& archive, std::size_t ahead);
     ~FileFiller();
     FileFiller(const FileFiller&) = delete;
     FileFiller& operator=(const FileFiller&) = delete;
@@ -64,6 +66,7 @@ private:
     bool roomAhead() const;
 
     const ArchiveFile& archive_;
+    const std::size_t ahead_;
     std::mutex mutex_;
     std::condition_variable workerWakes_;
     std::condition_variable callerWakes_;

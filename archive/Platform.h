@@ -99,6 +99,12 @@ Handle openOutputFolder(const std::filesystem::path& path, std::error_code& erro
 // EEXIST. `made` tells whether it was made now.
 Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
                      std::error_code& error);
+// Opens again the folder at `path` below `folder`: names joined with "/",
+// each one file name (not empty, "." or ".."), as openSubfolder took them.
+// No link is followed on the way and nothing outside `folder` is reached;
+// a link, or anything else that is not a real folder, fails with EEXIST. A
+// path of any length is taken, in as few steps as the system allows.
+Handle openFolderBelow(const Handle& folder, std::string_view path, std::error_code& error);
 // What `name` in `folder` is, not following a link. ENOENT when nothing is;
 // `special` tells a device, pipe or socket, which a file never replaces.
 std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
@@ -166,6 +172,11 @@ std::error_code syncFile(const Handle& file);
 // The same for the names in a folder, after such a rename. Nothing on
 // Windows, whose file systems log their names.
 std::error_code syncFolder(const Handle& folder);
+
+// How many more files and folders the process may hold open at once: its
+// limit less what it has open now. Where no such limit is set, as many as
+// anyone could use.
+std::size_t spareDescriptors();
 
 // --- Copying
 

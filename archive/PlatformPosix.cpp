@@ -7,12 +7,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <linux/openat2.h>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -172,6 +176,82 @@ NewFile openNewFile(const Handle& folder, std::error_code& error, NewFileAccess 
     }
 }
 
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A failed open of a folder as openSubfolder reports it: a link, or
+// anything else that is not a folder, is in the way.
+std::error_code folderError() {
+    return errno == ELOOP || errno == ENOTDIR ? std::make_error_code(std::errc::file_exists)
+                                              : lastError();
+}
+
+// The folder at `path` below `from`, a name at a time.
+Handle walkBelow(const Handle& from, const std::string& path, std::error_code& error) {
+    Handle reached;
+    const Handle* above = &from;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        Handle next(::openat(above->native(), name.c_str(), FolderFlags));
+        if (!next.valid()) {
+            error = folderError();
+            return Handle();
+        }
+        reached = std::move(next);
+        above = &reached;
+        start = end + 1;
+    }
+    return reached;
+}
+
+// openat2 came with Linux 5.6; before it, or where a filter forbids the
+// call, folders are walked a name at a time.
+std::atomic<bool> openat2Works{true};
+
+// The folder at `path` below `from`, `path` shorter than PATH_MAX: in one
+// call, the kernel refusing every link and any way out of `from`.
+Handle openBeneath(const Handle& from, const std::string& path, std::error_code& error) {
+    if (openat2Works.load()) {
+        open_how how{};
+        how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        Handle folder(static_cast<int>(
+            ::syscall(SYS_openat2, from.native(), path.c_str(), &how, sizeof how)));
+        if (folder.valid())
+            return folder;
+        if (errno == ENOSYS || errno == EPERM)
+            openat2Works.store(false);
+        // EAGAIN: a rename elsewhere meanwhile that the kernel could not rule
+        // out; a walk by names needs no such proof.
+        else if (errno != EAGAIN) {
+            error = folderError();
+            return Handle();
+        }
+    }
+    return walkBelow(from, path, error);
+}
+
+// Counted in /proc; without it, by asking after each descriptor up to the
+// limit (or the first 65,536 of a larger one).
+std::size_t openDescriptors(rlim_t limit) {
+    if (DIR* list = ::opendir("/proc/self/fd")) {
+        std::size_t count = 0;
+        while (const dirent* entry = ::readdir(list))
+            if (entry->d_name[0] != '.')
+                ++count;
+        ::closedir(list);
+        // The list's own descriptor was among them.
+        return count > 0 ? count - 1 : 0;
+    }
+    if (errno == EMFILE || errno == ENFILE)
+        return limit;
+    std::size_t count = 0;
+    for (rlim_t fd = 0; fd < std::min<rlim_t>(limit, 65536); ++fd)
+        if (::fcntl(static_cast<int>(fd), F_GETFD) != -1)
+            ++count;
+    return count;
+}
+
 } // namespace
 
 Handle::~Handle() {
@@ -282,12 +362,28 @@ Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
         error = lastError();
         return Handle();
     }
-    Handle folder(
-        ::openat(parent.native(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Handle folder(::openat(parent.native(), name.c_str(), FolderFlags));
     if (!folder.valid())
-        error = errno == ELOOP || errno == ENOTDIR ? std::make_error_code(std::errc::file_exists)
-                                                   : lastError();
+        error = folderError();
     return folder;
+}
+
+// A path too long for one call is opened piece by piece, each piece as many
+// whole names as fit, from the folder the piece before reached.
+Handle openFolderBelow(const Handle& folder, std::string_view path, std::error_code& error) {
+    Handle reached;
+    const Handle* from = &folder;
+    while (!path.empty()) {
+        const std::size_t length =
+            path.size() < PATH_MAX ? path.size() : path.rfind('/', PATH_MAX - 1);
+        Handle next = openBeneath(*from, std::string(path.substr(0, length)), error);
+        if (error)
+            return Handle();
+        reached = std::move(next);
+        from = &reached;
+        path.remove_prefix(std::min(length + 1, path.size()));
+    }
+    return reached;
 }
 
 std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
@@ -417,6 +513,14 @@ std::error_code syncFolder(const Handle& folder) {
     if (::fsync(folder.native()) != 0)
         return lastError();
     return {};
+}
+
+std::size_t spareDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    const std::size_t open = openDescriptors(limit.rlim_cur);
+    return limit.rlim_cur > open ? limit.rlim_cur - open : 0;
 }
 
 std::size_t copyInKernel(const Handle& from, std::uint64_t position, const Handle& to,

@@ -380,6 +380,26 @@ Handle openSubfolder(const Handle& parent, const std::string& name, bool& made,
     return openFolder(path, true, error);
 }
 
+// A name at a time, each folder opened through the path of the one above,
+// which is held open meanwhile and so stays where it is.
+Handle openFolderBelow(const Handle& folder, std::string_view path, std::error_code& error) {
+    Handle reached;
+    const Handle* above = &folder;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::wstring next =
+            childPath(*above, std::string(path.substr(start, end - start)), error);
+        if (error)
+            return Handle();
+        reached = openFolder(next, true, error);
+        if (error)
+            return Handle();
+        above = &reached;
+        start = end + 1;
+    }
+    return reached;
+}
+
 std::error_code identifyAt(const Handle& folder, const std::string& name, FileIdentity& identity,
                            bool& special) {
     std::error_code error;
@@ -487,6 +507,11 @@ std::error_code syncFile(const Handle& file) {
 
 std::error_code syncFolder(const Handle&) {
     return {};
+}
+
+// Windows limits a process's handles only by its memory, millions of them.
+std::size_t spareDescriptors() {
+    return SIZE_MAX;
 }
 
 std::size_t copyInKernel(const Handle&, std::uint64_t, const Handle&, std::size_t) {

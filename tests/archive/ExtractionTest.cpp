@@ -2,6 +2,7 @@
 
 #include "archive/Archive.h"
 #include "fixture/ArchiveImages.h"
+#include "fixture/ChainListing.h"
 #include "fixture/TempDir.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <numeric>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -433,5 +435,123 @@ TEST(ExtractionRace, LinksSwappedInNeverLeadOutsideAndEveryEntryIsAccountedFor) 
     std::cout << "[ swaps    ] " << swaps << " over two runs of " << extracting.plan.files
               << " entries\n";
 }
+
+#ifndef _WIN32
+// Folders 100 deep, each file after the folder beside it: the extraction
+// writes the deepest file first and then comes back up level by level, to
+// folders it let go long before.
+constexpr std::uint32_t ChainDepth = 100;
+constexpr std::uint32_t MeddledLevel = 20;
+
+// What another program does to the folder 20 levels down, before the
+// extraction or once the deepest file is written.
+struct Meddling {
+    std::string title;
+    bool before;
+    std::function<void(const fs::path& folder, const fs::path& aside, const fs::path& outside)>
+        meddle;
+    // Why the files from that folder down that are not yet written are not;
+    // empty where all are written in place.
+    std::string reason;
+};
+
+void PrintTo(const Meddling& row, std::ostream* out) {
+    *out << row.title;
+}
+
+// The levels whose file is in place in a chain listing.
+std::vector<std::uint32_t> levelsWritten(const Lines& listing) {
+    std::vector<std::uint32_t> levels;
+    for (const std::string& line : listing)
+        if (line.find(" f=level ") != std::string::npos)
+            levels.push_back(static_cast<std::uint32_t>(std::stoul(line)));
+    return levels;
+}
+
+class MeddledFolder : public testing::TestWithParam<Meddling> {};
+
+// A folder let go is opened again only through real folders below the output
+// folder and only while it is the folder made: never through a link planted
+// in its place or on the way to it, never into another folder put there. What
+// was already open goes on being written, wherever it was moved.
+TEST_P(MeddledFolder, IsOpenedAgainOnlyWhileItIsTheFolderMade) {
+    const Meddling& row = GetParam();
+    TempDir dir;
+    writeFile(dir / "DEEP.DAT", dataFileChain(ChainDepth, "d", ChainDepth));
+    Archive archive;
+    archive.LoadDataFile(dir / "DEEP.DAT");
+    fs::path folder = dir / "DIR";
+    for (std::uint32_t level = 1; level <= MeddledLevel; ++level)
+        folder /= "d";
+    const fs::path aside = dir / "aside";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    writeFile(outside / "target", "keep");
+    const auto meddle = [&] { row.meddle(folder, aside, outside); };
+    if (row.before) {
+        fs::create_directories(folder.parent_path());
+        meddle();
+    }
+    Recorder recorder;
+    recorder.afterFile = [&](std::uint64_t filesDone) {
+        if (!row.before && filesDone == 1)
+            meddle();
+    };
+
+    const ExtractionSummary summary =
+        extract(archive, planExtraction(archive.tree(), {}), dir / "DIR", recorder);
+
+    EXPECT_EQ(listing(outside), Lines{"target=keep"});
+    const std::vector<std::uint32_t> inPlace = levelsWritten(chainListing(dir / "DIR", "d"));
+    std::uint64_t movedAlong = 0;
+    if (fs::is_directory(aside))
+        movedAlong = levelsWritten(chainListing(aside, "d")).size();
+    EXPECT_EQ(summary.written, inPlace.size() + movedAlong);
+    EXPECT_EQ(summary.written + recorder.filesNotWritten, ChainDepth + 1);
+    if (row.reason.empty()) {
+        EXPECT_EQ(recorder.events, Lines{});
+        EXPECT_EQ(inPlace.size(), ChainDepth + 1);
+        return;
+    }
+    std::vector<std::uint32_t> above(MeddledLevel);
+    std::iota(above.begin(), above.end(), 0);
+    EXPECT_EQ(inPlace, above);
+    ASSERT_FALSE(recorder.events.empty());
+    for (const std::string& event : recorder.events)
+        EXPECT_TRUE(event.ends_with(row.reason)) << event;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MeddledFolder,
+    testing::Values(Meddling{"MovedAsideAndBack", false,
+                             [](const fs::path& folder, const fs::path& aside, const fs::path&) {
+                                 fs::rename(folder, aside);
+                                 fs::rename(aside, folder);
+                             },
+                             ""},
+                    Meddling{
+                        "ALinkInItsPlace", false,
+                        [](const fs::path& folder, const fs::path& aside, const fs::path& outside) {
+                            fs::rename(folder, aside);
+                            fs::create_directory_symlink(outside, folder);
+                        },
+                        "create failed: File exists"},
+                    Meddling{"AnotherFolderInItsPlace", false,
+                             [](const fs::path& folder, const fs::path& aside, const fs::path&) {
+                                 fs::rename(folder, aside);
+                                 fs::path again = folder;
+                                 for (std::uint32_t level = MeddledLevel; level < ChainDepth;
+                                      ++level)
+                                     again /= "d";
+                                 fs::create_directories(again);
+                             },
+                             "create failed: Its folder was moved or replaced meanwhile"},
+                    Meddling{"ALinkThereBefore", true,
+                             [](const fs::path& folder, const fs::path&, const fs::path& outside) {
+                                 fs::create_directory_symlink(outside, folder);
+                             },
+                             "folder failed: File exists"}),
+    [](const auto& row) { return row.param.title; });
+#endif
 
 } // namespace

@@ -2,13 +2,15 @@
 
 #include "fixture/TempDir.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <grp.h>
+#include <iterator>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <stddef.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -49,8 +51,30 @@ bool refuseUnnamedFiles() {
            ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
 }
 
+// A filter the kernel applies to every system call of the process and its
+// children: openat2 fails as an older kernel has it fail, everything else
+// passes.
+bool refuseOpenat2() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // In the child, before exec: only async-signal-safe calls.
 bool setUpProcess(const ToolProcess& process, bool dropRoot) {
+    if (process.descriptorLimit != 0) {
+        const rlimit limit{process.descriptorLimit, process.descriptorLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return false;
+    }
+    if (process.withoutOpenat2 && !refuseOpenat2())
+        return false;
     if (process.fileSizeLimit != 0) {
         // Without this the kernel would end the tool at the limit instead of
         // failing the write.
@@ -97,6 +121,10 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0 || !setUpProcess(process, dropRoot))
             ::_exit(127);
+        // The three streams alone, as a shell starts it.
+        for (const int fd : {in, out, err})
+            if (fd > 2)
+                ::close(fd);
         if (::chdir(workDir.c_str()) != 0)
             ::_exit(dropRoot ? CannotRunUnprivileged : 127);
         ::execv(pointers[0], pointers.data());

@@ -24,6 +24,11 @@ struct ToolProcess {
     // The most address space the tool may map, in bytes; 0 for no limit.
     // Beyond it an allocation fails as it does when memory runs out.
     unsigned long addressSpaceLimit = 0;
+    // The most descriptors the tool may have open at once; 0 for the usual
+    // limit.
+    unsigned long descriptorLimit = 0;
+    // As on a kernel before Linux 5.6: openat2 fails with ENOSYS.
+    bool withoutOpenat2 = false;
     // Run as the user nobody when the tests run as root, so that permission
     // bits hold for the tool. Its work folder must then be open to all.
     bool unprivileged = false;
