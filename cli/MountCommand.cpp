@@ -139,7 +139,13 @@ void open(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
         fuse_reply_err(request, EROFS);
         return;
     }
-    file->keep_cache = 1;
+    // An entry that runs past the end of the archive reads as far as it
+    // goes, then fails: the kernel's cache would take the short read for the
+    // end of the file instead.
+    if (archive.runsPastTheEnd(nodeOf(ino)))
+        file->direct_io = 1;
+    else
+        file->keep_cache = 1;
     fuse_reply_open(request, file);
 }
 
@@ -254,9 +260,11 @@ int mountArchive(const CommandLine& line, Progress& progress) {
         return Failed;
     }
     struct stat point {};
-    if (::stat(line.mountPoint.c_str(), &point) != 0 || !S_ISDIR(point.st_mode)) {
-        progress.report("Cannot mount at " + line.mountPoint + ": " +
-                        std::strerror(errno == 0 || S_ISDIR(point.st_mode) ? ENOTDIR : errno));
+    const int notAFolder = ::stat(line.mountPoint.c_str(), &point) != 0 ? errno
+                           : S_ISDIR(point.st_mode)                     ? 0
+                                                                        : ENOTDIR;
+    if (notAFolder != 0) {
+        progress.report("Cannot mount at " + line.mountPoint + ": " + std::strerror(notAFolder));
         return Failed;
     }
     std::unique_ptr<MountedArchive> archive;
@@ -294,7 +302,9 @@ int mountArchive(const CommandLine& line, Progress& progress) {
     fuse_loop_config* config = fuse_loop_cfg_create();
     const int loop = fuse_session_loop_mt(session.session, config);
     fuse_loop_cfg_destroy(config);
-    return loop == 0 ? Unmounted : Failed;
+    // A signal that ends the loop is its value, an unmount 0; a failure of
+    // the connection is negative.
+    return loop >= 0 ? Unmounted : Failed;
 }
 
 } // namespace tarnvik::cli

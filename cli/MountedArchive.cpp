@@ -129,6 +129,12 @@ bool MountedArchive::stillTheArchive() const {
            named.st_dev == archiveStat_.st_dev && named.st_ino == archiveStat_.st_ino;
 }
 
+bool MountedArchive::runsPastTheEnd(NodeId file) const {
+    const TEntryLocation* location = tree().location(file);
+    return location && std::uint64_t{location->Offset} + location->Size >
+                           static_cast<std::uint64_t>(archiveStat_.st_size);
+}
+
 MountedArchive::Range MountedArchive::readRange(NodeId file, std::uint64_t offset,
                                                 std::size_t count) const {
     const TEntryLocation* location = tree().location(file);

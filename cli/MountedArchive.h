@@ -52,6 +52,7 @@ public:
         std::size_t count = 0;
         int error = 0;
     };
+    bool runsPastTheEnd(NodeId file) const;
     Range readRange(NodeId file, std::uint64_t offset, std::size_t count) const;
 
 private:
