@@ -87,9 +87,11 @@ void opendir(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
     fuse_reply_open(request, file);
 }
 
-// One reply of a folder's entries from `offset` (the index of the next one):
-// as many as fit in `size` bytes, with their attributes for readdirplus.
-void listFolder(fuse_req_t request, fuse_ino_t ino, std::size_t size, off_t offset, bool plus) {
+// One reply of a folder's entries from `offset` (the index of the next one),
+// as many as fit in `size` bytes. Without their attributes: the kernel would
+// make an inode of every entry listed, which for a million files costs more
+// than the look-ups of those that a program then asks about.
+void readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*) {
     MountedArchive& archive = mounted(request);
     const NodeId folder = nodeOf(ino);
     archive.nameEntries(folder);
@@ -98,31 +100,15 @@ void listFolder(fuse_req_t request, fuse_ino_t ino, std::size_t size, off_t offs
     std::size_t used = 0;
     for (auto index = static_cast<std::size_t>(offset); index < children.size(); ++index) {
         const NodeId child = children[index];
-        const std::string name = archive.name(child);
-        const auto next = static_cast<off_t>(index + 1);
-        std::size_t length = 0;
-        if (plus) {
-            const fuse_entry_param entry = entryOf(archive, child);
-            length = fuse_add_direntry_plus(request, buffer.data() + used, size - used,
-                                            name.c_str(), &entry, next);
-        } else {
-            const struct stat attributes = archive.attributes(child);
-            length = fuse_add_direntry(request, buffer.data() + used, size - used, name.c_str(),
-                                       &attributes, next);
-        }
+        const struct stat attributes = archive.attributes(child);
+        const std::size_t length = fuse_add_direntry(request, buffer.data() + used, size - used,
+                                                     archive.name(child).c_str(), &attributes,
+                                                     static_cast<off_t>(index + 1));
         if (length > size - used)
             break;
         used += length;
     }
     fuse_reply_buf(request, buffer.data(), used);
-}
-
-void readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*) {
-    listFolder(request, ino, size, offset, false);
-}
-
-void readdirplus(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*) {
-    listFolder(request, ino, size, offset, true);
 }
 
 void open(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
@@ -187,7 +173,6 @@ fuse_lowlevel_ops operations() {
     ops.getattr = getattr;
     ops.opendir = opendir;
     ops.readdir = readdir;
-    ops.readdirplus = readdirplus;
     ops.open = open;
     ops.read = read;
     ops.statfs = statfs;

@@ -1,6 +1,9 @@
 #include "MountedArchive.h"
 
+#include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/BundleReader.h"
+#include "archive/DataFileReader.h"
 #include "archive/ExtractionPlan.h"
 #include "archive/Windows1252.h"
 
@@ -33,8 +36,13 @@ bool sameTime(const timespec& a, const timespec& b) {
 } // namespace
 
 MountedArchive::MountedArchive(const std::string& path, ArchiveKind kind)
-    : path_(std::filesystem::absolute(path).string()), owner_(::getuid()), group_(::getgid()) {
-    loaded_ = kind == ArchiveKind::Bundle ? archive_.LoadBundle(path) : archive_.LoadDataFile(path);
+    : path_(std::filesystem::absolute(path).string()), file_(path), owner_(::getuid()),
+      group_(::getgid()) {
+    EntryTreeBuilder builder(fileNameWithoutFolder(path));
+    loaded_ = kind == ArchiveKind::Bundle ? BundleReader(file_).readDirectory(builder)
+                                          : DataFileReader(file_).readDirectory(builder);
+    tree_ = std::move(builder).build();
+    tree_.dropRecords();
     if (::fstat(descriptor(), &archiveStat_) != 0)
         throw ArchiveError::cannotOpen(path, {errno, std::generic_category()});
     const std::size_t nodes = tree().size();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "archive/Archive.h"
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiveKind.h"
+#include "archive/EntryTree.h"
 #include "archive/LoadResult.h"
 
 #include <cstdint>
-#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -27,8 +26,8 @@ public:
     MountedArchive(const std::string& path, ArchiveKind kind);
 
     const LoadResult& loaded() const { return loaded_; }
-    const EntryTree& tree() const { return archive_.tree(); }
-    int descriptor() const { return static_cast<int>(archive_.file()->handle().native()); }
+    const EntryTree& tree() const { return tree_; }
+    int descriptor() const { return static_cast<int>(file_.handle().native()); }
 
     // The entry of `folder` named `name` on disk, or NoNode.
     NodeId lookup(NodeId folder, std::string_view name);
@@ -42,6 +41,8 @@ public:
     // mounted, all times the archive's modification time.
     struct stat attributes(NodeId node) const;
 
+    // Whether the file's bytes run past the end of the archive.
+    bool runsPastTheEnd(NodeId file) const;
     // Where the `count` bytes at `offset` in the file lie in the archive, or
     // the error to give: EIO where the archive is no longer the one mounted
     // (gone, replaced, shortened or written to) or where the entry runs past
@@ -52,16 +53,17 @@ public:
         std::size_t count = 0;
         int error = 0;
     };
-    bool runsPastTheEnd(NodeId file) const;
     Range readRange(NodeId file, std::uint64_t offset, std::size_t count) const;
 
 private:
     std::size_t slotOf(std::uint64_t hash) const;
     bool stillTheArchive() const;
 
-    Archive archive_;
-    LoadResult loaded_;
     std::string path_;
+    ArchiveFile file_;
+    LoadResult loaded_;
+    // Without its record numbers, which only writing needs.
+    EntryTree tree_;
     struct stat archiveStat_ {};
     uid_t owner_;
     gid_t group_;
