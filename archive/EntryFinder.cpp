@@ -33,12 +33,23 @@ constexpr std::array<unsigned char, 256> makeFoldTable() {
 
 constexpr std::array<unsigned char, 256> FoldTable = makeFoldTable();
 
-std::string folded(std::string_view text) {
-    std::string result(text.size(), '\0');
+void fold(std::string_view text, std::string& result) {
+    result.resize(text.size());
     std::transform(text.begin(), text.end(), result.begin(), [](char c) {
         return static_cast<char>(FoldTable[static_cast<unsigned char>(c)]);
     });
+}
+
+std::string folded(std::string_view text) {
+    std::string result;
+    fold(text, result);
     return result;
+}
+
+// Whether a folded pattern can match at all: an empty one, or one holding
+// the separator, matches nothing.
+bool isSearchable(std::string_view foldedPattern) {
+    return !foldedPattern.empty() && foldedPattern.find(Separator) == std::string_view::npos;
 }
 
 bool isWildcard(std::string_view pattern) {
@@ -81,6 +92,12 @@ bool endsLike(std::string_view tail, std::string_view name) {
         if (tail[i] != '?' && tail[i] != name[i])
             return false;
     return true;
+}
+
+// What follows a wildcard pattern's last '*', or all of it without one.
+std::string_view wildcardTail(std::string_view pattern) {
+    const std::size_t lastStar = pattern.rfind('*');
+    return lastStar == std::string_view::npos ? pattern : pattern.substr(lastStar + 1);
 }
 
 // Where `pattern` first occurs in [from, end), or null. glibc's memmem is
@@ -130,8 +147,7 @@ std::string_view EntryFinder::foldedName(std::size_t position) const {
 
 const std::vector<NodeId>& EntryFinder::find(std::string_view pattern) {
     const std::string foldedPattern = folded(pattern);
-    const bool searchable =
-        !foldedPattern.empty() && foldedPattern.find(Separator) == std::string::npos;
+    const bool searchable = isSearchable(foldedPattern);
     const bool substring = searchable && !isWildcard(foldedPattern);
     // What holds the longer pattern holds the shorter one: typing on only
     // needs to look again at what matched before.
@@ -180,16 +196,26 @@ void EntryFinder::findSubstring(const std::string& pattern, bool narrow) {
 // the name. Checked first, it turns most names away in a few bytes, where
 // matching the whole pattern would walk the name from a leading '*' on.
 void EntryFinder::findWildcard(const std::string& pattern) {
-    const std::size_t lastStar = pattern.rfind('*');
-    const std::string_view tail = lastStar == std::string::npos
-                                      ? std::string_view(pattern)
-                                      : std::string_view(pattern).substr(lastStar + 1);
+    const std::string_view tail = wildcardTail(pattern);
     matches_.clear();
     for (std::size_t position = 0; position + 1 < starts_.size(); ++position) {
         const std::string_view name = foldedName(position);
         if (endsLike(tail, name) && wildcardMatch(pattern, name))
             matches_.push_back(static_cast<std::uint32_t>(position));
     }
+}
+
+NamePattern::NamePattern(std::string_view pattern)
+    : pattern_(folded(pattern)), searchable_(isSearchable(pattern_)),
+      wildcard_(isWildcard(pattern_)) {}
+
+bool NamePattern::matches(std::string_view name) {
+    if (!searchable_)
+        return false;
+    fold(name, folded_);
+    if (!wildcard_)
+        return folded_.find(pattern_) != std::string::npos;
+    return endsLike(wildcardTail(pattern_), folded_) && wildcardMatch(pattern_, folded_);
 }
 
 } // namespace tarnvik

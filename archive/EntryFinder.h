@@ -45,6 +45,24 @@ private:
     bool narrowed_ = false;
 };
 
+// One pattern under the same rules, for a single search name by name: what
+// a command-line search over many archives needs, where folding every name
+// first would cost more than the search itself.
+class NamePattern {
+public:
+    explicit NamePattern(std::string_view pattern);
+
+    // Whether `name`, a Windows-1252 byte string, matches. Not thread-safe:
+    // the folded name is kept for the next call.
+    bool matches(std::string_view name);
+
+private:
+    std::string pattern_;
+    bool searchable_ = false;
+    bool wildcard_ = false;
+    std::string folded_;
+};
+
 // The byte a Windows-1252 byte compares as when case is ignored: upper-case
 // letters, ASCII and accented, become lower-case.
 unsigned char foldCase(unsigned char byte);

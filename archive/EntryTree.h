@@ -61,6 +61,10 @@ public:
     // for a Bundle's folders, which no record of their own stands for. Kept
     // beside the nodes rather than in them, as only writing needs it.
     RecordNumber record(NodeId id) const { return records_[id]; }
+    // Lets the record numbers go, 4 bytes a node, for a reader that will
+    // never write the archive (a mount of a million entries); record() may
+    // not be asked after it.
+    void dropRecords() { decltype(records_)().swap(records_); }
 
 private:
     friend class EntryTreeBuilder;

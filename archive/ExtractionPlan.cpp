@@ -35,13 +35,9 @@ std::vector<std::uint8_t> markSelection(const EntryTree& tree, const std::vector
 }
 
 void nameChildren(const EntryTree& tree, NodeId folder, std::vector<OutputName>& names) {
-    SiblingNames siblings;
-    for (const NodeId child : tree.children(folder)) {
-        const std::string_view text = tree.text(child);
-        OutputName& output = names[child];
-        output.name = siblings.claim(safeFileName(text));
-        output.renamed = output.name != windows1252ToUtf8(text);
-    }
+    nameFolderEntries(tree, folder, [&](NodeId child, std::string&& name, bool renamed) {
+        names[child] = {std::move(name), renamed};
+    });
 }
 
 void addStep(ExtractionPlan& plan, const EntryTree& tree, NodeId id, std::uint32_t depth,
@@ -54,6 +50,17 @@ void addStep(ExtractionPlan& plan, const EntryTree& tree, NodeId id, std::uint32
 }
 
 } // namespace
+
+void nameFolderEntries(const EntryTree& tree, NodeId folder,
+                       const std::function<void(NodeId, std::string&&, bool)>& named) {
+    SiblingNames siblings;
+    for (const NodeId child : tree.children(folder)) {
+        const std::string_view text = tree.text(child);
+        std::string name = siblings.claim(safeFileName(text));
+        const bool renamed = name != windows1252ToUtf8(text);
+        named(child, std::move(name), renamed);
+    }
+}
 
 ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<PathChoice>& paths) {
     ExtractionPlan plan;

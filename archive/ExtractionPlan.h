@@ -4,6 +4,7 @@
 #include "PathSelection.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct ExtractionPlan {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
+
+// The names on disk of a folder's entries, as every plan gives them:
+// `named(child, name, renamed)` for each child in order, `renamed` telling
+// whether the name is other than the archive name as UTF-8. For a reader of
+// the tree that names folders one at a time, such as a mount.
+void nameFolderEntries(const EntryTree& tree, NodeId folder,
+                       const std::function<void(NodeId, std::string&&, bool)>& named);
 
 // With no `paths`, every folder and file; otherwise the nodes the paths name
 // (findChoice), everything below the folders among them, and the folders on

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace tarnvik {
 // code points of the same value, so that every byte has its own character.
 char32_t windows1252CodePoint(unsigned char byte);
 std::string windows1252ToUtf8(std::string_view bytes);
+// The other way: the bytes of UTF-8 text, or nullopt where the text is not
+// UTF-8 or holds a character the code page lacks (which no name can hold).
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8);
 
 } // namespace tarnvik

@@ -5,7 +5,9 @@
 #include "DataFileListing.h"
 #include "Extractor.h"
 #include "FileHashes.h"
+#include "FindCommand.h"
 #include "JsonListing.h"
+#include "MountCommand.h"
 #include "NameText.h"
 #include "PathArgument.h"
 #include "Progress.h"
@@ -113,6 +115,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return diffArchives(line, out, progress);
     if (line.command == Command::Replace)
         return replaceEntries(line, progress);
+    if (line.command == Command::Find)
+        return findInArchives(line, out, progress);
+    if (line.command == Command::Mount)
+        return mountArchive(line, progress);
     if (line.command == Command::List && line.kind == ArchiveKind::Data && !line.hash)
         return listDataFile(line, out, progress);
     Archive archive;

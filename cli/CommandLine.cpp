@@ -18,6 +18,8 @@ constexpr std::string_view Usage =
     "       tarnvik-cli diff    [--kind K] [--kind-old K] [--kind-new K] [--json] OLD NEW\n"
     "       tarnvik-cli replace [--kind K] (-o OUT | --in-place [--no-backup])\n"
     "                           ARCHIVE PATH=FILE...\n"
+    "       tarnvik-cli find    [--kind K] [--json] PATTERN PATH...\n"
+    "       tarnvik-cli mount   [--kind K] [-f] ARCHIVE MOUNTPOINT\n"
     "       tarnvik-cli --help | --version\n";
 
 constexpr std::string_view Help =
@@ -54,12 +56,25 @@ constexpr std::string_view Help =
     "            (#1 the first); write a \"=\" or \"#\" in PATH as \\x3D or \\x23.\n"
     "            A folder, a PATH that matches nothing or several files, a\n"
     "            directory that ends early or an entry beyond 4 GiB writes nothing.\n"
+    "  find      Print the folders and files whose names match PATTERN, in each\n"
+    "            archive PATH and in every archive below each folder PATH whose\n"
+    "            name says its kind, folders walked in name order. PATTERN is part\n"
+    "            of a name in any case, or with \"*\" and \"?\" a pattern for the\n"
+    "            whole name (\"*.bmp\"). Each line is \"ARCHIVE: PATH  (size N,\n"
+    "            offset XXXXXXXX)\"; with --json, JSON Lines. Exit status 0 when\n"
+    "            something matched, 1 when nothing did, 2 on trouble: an archive\n"
+    "            that cannot be read is reported and the search goes on.\n"
+    "  mount     Show ARCHIVE at MOUNTPOINT as a read-only file system (FUSE),\n"
+    "            holding the folders and files extract writes. It goes to the\n"
+    "            background once mounted, or stays in the foreground with -f;\n"
+    "            \"fusermount3 -u MOUNTPOINT\", Ctrl+C or SIGTERM unmount it.\n"
     "\n"
     "Options:\n"
     "  --kind bundle|data  The archive's kind. Without it the name decides:\n"
     "                      BUNDLE.nnn is a Bundle archive, NAME.DAT a Data file\n"
-    "                      (any case).\n"
-    "  --json              list, diff: print JSON Lines.\n"
+    "                      (any case). find reads the archives it is given as\n"
+    "                      K, and below folders only archives named as K.\n"
+    "  --json              list, diff, find: print JSON Lines.\n"
     "  --hash              list: add each file's SHA-256.\n"
     "  --kind-old K, --kind-new K\n"
     "                      diff: the kind of OLD or NEW alone.\n"
@@ -69,6 +84,7 @@ constexpr std::string_view Help =
     "                      is whole, keeping the old one as ARCHIVE.orig, which\n"
     "                      must not exist yet.\n"
     "  --no-backup         replace --in-place: keep no ARCHIVE.orig.\n"
+    "  -f, --foreground    mount: stay in the foreground until unmounted.\n"
     "  -o DIR, --output=DIR\n"
     "                      extract: write below DIR (made if missing) instead of\n"
     "                      the current folder.\n"
@@ -105,7 +121,8 @@ enum OptionCode {
     KindOld,
     KindNew,
     InPlace,
-    NoBackup
+    NoBackup,
+    Foreground = 'f'
 };
 
 // The short options start with "-", so that getopt_long hands back the other
@@ -145,6 +162,10 @@ OptionTable optionsFor(Command command) {
                  {"in-place", no_argument, nullptr, InPlace},
                  {"no-backup", no_argument, nullptr, NoBackup},
                  end}};
+    case Command::Find:
+        return {"-:h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
+    case Command::Mount:
+        return {"-:hf", {help, kind, {"foreground", no_argument, nullptr, Foreground}, end}};
     case Command::Extract:
         return {"-:ho:",
                 {help,
@@ -250,6 +271,9 @@ private:
         case Overwrite:
             line_.overwrite = true;
             return;
+        case Foreground:
+            line_.foreground = true;
+            return;
         case ':':
             // MinGW's getopt_long takes "--json=x" for a value missing too.
             if (const std::string_view typed = argv_[optind - 1];
@@ -328,6 +352,8 @@ private:
     void takePositional() {
         if (line_.command == Command::Diff)
             return takeDiffArchives();
+        if (line_.command == Command::Find)
+            return takeSearch();
         const std::span<char* const> positional = positional_;
         if (positional.empty())
             throw UsageError("no ARCHIVE given");
@@ -336,6 +362,8 @@ private:
         line_.archive = positional.front();
         if (line_.command == Command::List && positional.size() > 1)
             throw UsageError("list takes one ARCHIVE, not '" + shown(positional[1]) + "'");
+        if (line_.command == Command::Mount)
+            takeMountPoint(positional.subspan(1));
         if (line_.command == Command::Extract)
             for (const char* path : positional.subspan(1))
                 line_.paths.push_back(readPathChoice(path));
@@ -351,6 +379,24 @@ private:
         line_.newArchive = positional_[1];
         line_.kind = kindOf(line_.archive, kindOld_ ? kindOld_ : kind_, "--kind-old");
         line_.newKind = kindOf(line_.newArchive, kindNew_ ? kindNew_ : kind_, "--kind-new");
+    }
+
+    void takeSearch() {
+        if (positional_.size() < 2)
+            throw UsageError("find takes a PATTERN and at least one archive or folder");
+        line_.pattern = positional_.front();
+        if (line_.pattern.empty())
+            throw UsageError("find takes a PATTERN that is not empty");
+        line_.searched.assign(positional_.begin() + 1, positional_.end());
+        line_.givenKind = kind_;
+    }
+
+    void takeMountPoint(std::span<char* const> arguments) {
+        if (arguments.size() != 1)
+            throw UsageError(arguments.empty()
+                                 ? "mount takes an ARCHIVE and a MOUNTPOINT"
+                                 : "mount takes one MOUNTPOINT, not '" + shown(arguments[1]) + "'");
+        line_.mountPoint = arguments.front();
     }
 
     void takeReplacements(std::span<char* const> arguments) {
@@ -415,6 +461,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return Parser(Command::Diff, first, std::span(args).subspan(1)).parse();
     if (first == "replace")
         return Parser(Command::Replace, first, std::span(args).subspan(1)).parse();
+    if (first == "find")
+        return Parser(Command::Find, first, std::span(args).subspan(1)).parse();
+    if (first == "mount")
+        return Parser(Command::Mount, first, std::span(args).subspan(1)).parse();
     throw UsageError("unknown command '" + shown(first) + "'");
 }
 

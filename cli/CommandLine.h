@@ -4,6 +4,7 @@
 #include "archive/PathSelection.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 namespace tarnvik::cli {
 
-enum class Command { Help, Version, List, Extract, Diff, Replace };
+enum class Command { Help, Version, List, Extract, Diff, Replace, Find, Mount };
 
 // PATH=FILE of replace: the entry PATH, or its `occurrence`th file where
 // "PATH#N" gave one (from 1), is to hold the bytes of `file`.
@@ -40,6 +41,14 @@ struct CommandLine {
     bool inPlace = false;
     bool backup = true;
     std::vector<ReplacementArgument> replacements;
+    // find: what to look for and where (archives and folders); the kind only
+    // where --kind gave one, as the names of the archives decide otherwise.
+    std::string pattern;
+    std::vector<std::string> searched;
+    std::optional<ArchiveKind> givenKind;
+    // mount: the archive goes to `mountPoint`; -f keeps it in the foreground.
+    std::string mountPoint;
+    bool foreground = false;
 };
 
 // A command line that asks for nothing this tool does; the message says why.

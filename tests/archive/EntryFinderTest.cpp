@@ -1,5 +1,7 @@
 #include "archive/EntryFinder.h"
 
+#include "archive/PreOrder.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -80,6 +82,15 @@ TEST(EntryFinder, MatchesSubstringsAndWildcardsIgnoringCase) {
     for (const Row& row : rows) {
         EntryFinder finder(tree);
         EXPECT_EQ(names(tree, finder.find(row.pattern)), row.expected) << row.name;
+        // A search name by name, as the command line makes it, finds the same.
+        NamePattern pattern(row.pattern);
+        std::vector<NodeId> matched;
+        visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
+            if (pattern.matches(tree.text(id)))
+                matched.push_back(id);
+            return true;
+        });
+        EXPECT_EQ(names(tree, matched), row.expected) << row.name << ", name by name";
     }
 }
 

@@ -19,3 +19,23 @@ TEST(Windows1252, MapsEveryByteToItsOwnCharacter) {
     for (const auto& [bytes, utf8] : cases)
         EXPECT_EQ(windows1252ToUtf8(bytes), utf8) << "bytes " << bytes;
 }
+
+TEST(Windows1252, EveryByteComesBackFromItsUtf8) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    EXPECT_EQ(tarnvik::windows1252FromUtf8(windows1252ToUtf8(all)), all);
+}
+
+TEST(Windows1252, TextNoNameCanHoldGivesNone) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a character the code page lacks", "\u65E5"},
+        {"a C1 code point the code page puts elsewhere", "\u0080"},
+        {"a stray continuation byte", "\x80"},
+        {"a sequence cut short", "\xC3"},
+        {"an overlong slash", "\xC0\xAF"},
+        {"a surrogate", "\xED\xA0\x80"},
+    };
+    for (const auto& [title, utf8] : cases)
+        EXPECT_EQ(tarnvik::windows1252FromUtf8(utf8), std::nullopt) << title;
+}

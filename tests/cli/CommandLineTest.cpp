@@ -19,10 +19,21 @@ std::string joined(const tarnvik::EntryPath& path) {
 
 // The parsed command line in one line, so a table row reads at a glance.
 std::string describe(const CommandLine& line) {
-    const char* commands[] = {"help", "version", "list", "extract", "diff", "replace"};
+    const char* commands[] = {"help", "version", "list", "extract",
+                              "diff", "replace", "find", "mount"};
     std::string text = commands[static_cast<int>(line.command)];
     if (line.command == Command::Help || line.command == Command::Version)
         return text;
+    if (line.command == Command::Find) {
+        text += !line.givenKind                         ? " any"
+                : line.givenKind == ArchiveKind::Bundle ? " bundle"
+                                                        : " data";
+        text += line.json ? " json <" : " <";
+        text += line.pattern + ">";
+        for (const std::string& searched : line.searched)
+            text += " [" + searched + "]";
+        return text;
+    }
     text += line.kind == ArchiveKind::Bundle ? " bundle" : " data";
     if (line.command == Command::Diff)
         text += line.newKind == ArchiveKind::Bundle ? "/bundle" : "/data";
@@ -37,7 +48,11 @@ std::string describe(const CommandLine& line) {
         text += " -o " + line.outputDir;
     if (line.overwrite)
         text += " overwrite";
+    if (line.foreground)
+        text += " foreground";
     text += " [" + line.archive + "]";
+    if (!line.mountPoint.empty())
+        text += " [" + line.mountPoint + "]";
     if (!line.newArchive.empty())
         text += " [" + line.newArchive + "]";
     for (const tarnvik::PathChoice& path : line.paths)
@@ -109,7 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"replace", "--in-place", "x.dat", "a=b"},
                  "replace data in-place [x.dat] {a#0=b}"},
         Accepted{{"replace", "--in-place", "--no-backup", "x.dat", "a=b"},
-                 "replace data in-place no-backup [x.dat] {a#0=b}"}));
+                 "replace data in-place no-backup [x.dat] {a#0=b}"},
+        // The pattern is the first argument, whatever it holds; the rest are
+        // searched.
+        Accepted{{"find", "*.bmp", "game", "BUNDLE.000"}, "find any <*.bmp> [game] [BUNDLE.000]"},
+        Accepted{{"find", "--json", "--kind=data", "--", "-x", "a"}, "find data json <-x> [a]"},
+        Accepted{{"find", "l01", "x", "--kind", "bundle"}, "find bundle <l01> [x]"},
+        Accepted{{"mount", "BUNDLE.000", "mnt"}, "mount bundle [BUNDLE.000] [mnt]"},
+        Accepted{{"mount", "-f", "--kind", "data", "a.bin", "mnt"},
+                 "mount data foreground [a.bin] [mnt]"},
+        Accepted{{"mount", "x.dat", "mnt", "--foreground"},
+                 "mount data foreground [x.dat] [mnt]"}));
 
 struct Refused {
     Args args;
@@ -182,6 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "PATH 'a#b/c': a \"#\" in a name is written \\x23; #N goes at the end"},
         Refused{{"extract", "x.dat", "a#"},
                 "PATH 'a#': #N counts from 1; write a \"#\" in a name as \\x23"},
+        Refused{{"find", "*.bmp"}, "find takes a PATTERN and at least one archive or folder"},
+        Refused{{"find", "", "game"}, "find takes a PATTERN that is not empty"},
+        Refused{{"find", "-o", "x", "a", "b"}, "unknown option '-o' for find"},
+        Refused{{"mount", "x.dat"}, "mount takes an ARCHIVE and a MOUNTPOINT"},
+        Refused{{"mount", "x.dat", "a", "b"}, "mount takes one MOUNTPOINT, not 'b'"},
+        Refused{{"mount", "--json", "x.dat", "a"}, "unknown option '--json' for mount"},
+        Refused{{"mount", "x.zip", "mnt"},
+                "cannot tell the kind of 'x.zip' from its name; give --kind bundle or "
+                "--kind data"},
         Refused{{"list", "archive.zip"},
                 "cannot tell the kind of 'archive.zip' from its name; give --kind bundle or "
                 "--kind data"}));
