@@ -36,10 +36,12 @@ grep -qx 'Exec=tarnvik %f' "$root/usr/share/applications/tarnvik.desktop"
 grep -qx 'MimeType=application/x-tarnvik-bundle;application/x-tarnvik-data;' \
     "$root/usr/share/applications/tarnvik.desktop"
 
-# The type database built from the package file knows both kinds by name.
-update-mime-database "$root/usr/share/mime"
-grep -qx '50:application/x-tarnvik-bundle:bundle.\[0-9\]\[0-9\]\[0-9\]' "$root/usr/share/mime/globs2"
-grep -qx '10:application/x-tarnvik-data:\*.dat' "$root/usr/share/mime/globs2"
+# The type database built from the package file knows both kinds by name
+# (mime-test.sh asks the desktop about them).
+XDG_DATA_DIRS=$root/usr/share update-mime-database "$root/usr/share/mime"
+grep -qx '50:application/x-tarnvik-bundle:bundle.000' "$root/usr/share/mime/globs2"
+grep -qx '50:application/x-tarnvik-bundle:bundle.999' "$root/usr/share/mime/globs2"
+grep -qx '10:application/x-tarnvik-data:\*.DAT:cs' "$root/usr/share/mime/globs2"
 
 zcat "$root/usr/share/doc/tarnvik/changelog.Debian.gz" | head -1 | grep -q '^tarnvik (1.0-1) '
 grep -q '^License: Expat$' "$root/usr/share/doc/tarnvik/copyright"
