@@ -273,6 +273,7 @@ private:
         written_.insert(file.identity);
         if (name != step.outputName)
             reportRenamed(step);
+        observer_.written(event(step));
         finished(1, location.Size, true);
     }
 

@@ -1,5 +1,6 @@
 #include "Extractor.h"
 
+#include "ListedPath.h"
 #include "NameText.h"
 #include "Progress.h"
 #include "RemovePartialOnSignal.h"
@@ -51,6 +52,11 @@ public:
                               " not written");
             break;
         }
+    }
+
+    void written(const ExtractionEvent& event) override {
+        if (options_.listing)
+            progress_.list(*options_.listing, listedPath(tree_, event.step.node));
     }
 
     bool progress(std::uint64_t filesDone, std::uint64_t bytesDone) override {
