@@ -87,7 +87,8 @@ int extract(const CommandLine& line, const Archive& archive, std::ostream& out,
         progress.report(writePathArgument(path) + ": not in the archive");
     const bool allWritten = extractToFolder(
         archive, plan, {line.outputDir, line.overwrite, line.verbose ? &out : nullptr}, progress);
-    return allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    const int status = allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    return line.verbose ? std::max(status, listed(out, progress, true)) : status;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -36,7 +36,8 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$source" -B "$twin" -G Ninja "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DTARNVIK_WERROR="$(cached TARNVIK_WERROR)" \
     -DTARNVIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$twin" >/dev/null
+# What the package holds, and no more.
+cmake --build "$twin" --target tarnvik tarnvik-cli tarnvik_man_pages tarnvik_changelog >/dev/null
 second=$(package "$twin" "$work/second")
 
 if ! cmp "$first" "$second"; then
