@@ -30,4 +30,9 @@ foreach(flag ${preprocessorFlags})
     add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
 endforeach()
 add_compile_options(${compilerFlags})
+# The build folder too, given after the source folder so that it wins for
+# what lies below both: the compiler's working folder and the generated
+# sources are named in the debug information, over which the linker computes
+# a program's build id, which stripping keeps.
+add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 add_link_options(${linkerFlags})

@@ -21,7 +21,7 @@ twin=$(dirname "$build")/deb-twin
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$twin"' EXIT
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/packaging/changelog.Debian" -STimestamp)
-export SOURCE_DATE_EPOCH CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=$source
+export SOURCE_DATE_EPOCH CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=$source CCACHE_IGNOREOPTIONS='-ffile-prefix-map=*'
 
 package() { # build folder, output folder
     (cd "$1" && cpack -G DEB -B "$2" >/dev/null)
