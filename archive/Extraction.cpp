@@ -306,6 +306,7 @@ private:
         written_.insert(file.identity);
         if (step.renamed || name != step.outputName)
             reportRenamed(step);
+        observer_.written(event(step));
         finished(1, location.Size, true);
     }
 

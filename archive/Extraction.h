@@ -51,6 +51,8 @@ public:
     // that fails is only reported as not written.
     virtual void renamed(const ExtractionEvent& event) = 0;
     virtual void notWritten(const ExtractionEvent& event, const EntryFailure& failure) = 0;
+    // The step's file is written whole and has its name.
+    virtual void written(const ExtractionEvent&) {}
     // After each file, written or not. Returns false to stop the extraction.
     virtual bool progress(std::uint64_t filesDone, std::uint64_t bytesDone) = 0;
 };

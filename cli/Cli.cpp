@@ -12,6 +12,7 @@
 #include "PathArgument.h"
 #include "Progress.h"
 #include "ReplaceCommand.h"
+#include "TerminalColumns.h"
 #include "TextListing.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
@@ -81,13 +82,15 @@ int listDataFile(const CommandLine& line, std::ostream& out, Progress& progress)
     }
 }
 
-int extract(const CommandLine& line, const Archive& archive, Progress& progress) {
+int extract(const CommandLine& line, const Archive& archive, std::ostream& out,
+            Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
     for (const PathChoice& path : plan.unmatchedPaths)
         progress.report(writePathArgument(path) + ": not in the archive");
-    const bool allWritten =
-        extractToFolder(archive, plan, {line.outputDir, line.overwrite}, progress);
-    return allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    const bool allWritten = extractToFolder(
+        archive, plan, {line.outputDir, line.overwrite, line.verbose ? &out : nullptr}, progress);
+    const int status = allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    return line.verbose ? std::max(status, listed(out, progress, true)) : status;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -98,7 +101,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const UsageError& error) {
         std::string message = "tarnvik-cli: ";
         appendShownText(message, error.what());
-        err << message << '\n' << usageText() << "Try 'tarnvik-cli --help' for more.\n";
+        err << message << "\nTry 'tarnvik-cli --help' for more information.\n";
         return UsageOrOpenFailure;
     }
     if (line.command == Command::Help) {
@@ -106,11 +109,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return Success;
     }
     if (line.command == Command::Version) {
-        out << "tarnvik-cli " TARNVIK_VERSION "\n";
+        out << "tarnvik-cli " TARNVIK_VERSION "\n"
+               "Copyright (C) 2026 The Tarnvik developers\n"
+               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n";
         return Success;
     }
 
-    Progress progress(err, errIsTerminal);
+    Progress progress(err, errIsTerminal, stderrColumns);
     if (line.command == Command::Diff)
         return diffArchives(line, out, progress);
     if (line.command == Command::Replace)
@@ -132,7 +139,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const int status = directoryStatus(loaded, progress);
     const int commandStatus = line.command == Command::List ? list(line, archive, out, progress)
-                                                            : extract(line, archive, progress);
+                                                            : extract(line, archive, out, progress);
     return std::max(status, commandStatus);
 }
 

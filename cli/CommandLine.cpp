@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: tarnvik-cli list    [--kind bundle|data] [--json] [--hash] ARCHIVE\n"
-    "       tarnvik-cli extract [--kind bundle|data] [-o DIR] [--overwrite] ARCHIVE [PATH...]\n"
+    "       tarnvik-cli extract [--kind bundle|data] [-o DIR] [--overwrite] [-v]\n"
+    "                           ARCHIVE [PATH...]\n"
     "       tarnvik-cli diff    [--kind K] [--kind-old K] [--kind-new K] [--json] OLD NEW\n"
     "       tarnvik-cli replace [--kind K] (-o OUT | --in-place [--no-backup])\n"
     "                           ARCHIVE PATH=FILE...\n"
@@ -90,6 +91,8 @@ constexpr std::string_view Help =
     "                      the current folder.\n"
     "  --overwrite         extract: replace files that already exist; without it\n"
     "                      they are kept and the entry is skipped.\n"
+    "  -v, --verbose       extract: print each file's path in the archive, as list\n"
+    "                      shows it, when the file is written.\n"
     "  -h, --help          Print this help.\n"
     "  --version           Print the version.\n"
     "  --                  Every argument after it is ARCHIVE or PATH.\n"
@@ -167,11 +170,12 @@ OptionTable optionsFor(Command command) {
     case Command::Mount:
         return {"-:hf", {help, kind, {"foreground", no_argument, nullptr, Foreground}, end}};
     case Command::Extract:
-        return {"-:ho:",
+        return {"-:hvo:",
                 {help,
                  kind,
                  {"output", required_argument, nullptr, 'o'},
                  {"overwrite", no_argument, nullptr, Overwrite},
+                 {"verbose", no_argument, nullptr, 'v'},
                  end}};
     default:
         return {"-:h", {help, {"version", no_argument, nullptr, Version}, end}};
@@ -273,6 +277,9 @@ private:
             return;
         case Foreground:
             line_.foreground = true;
+            return;
+        case 'v':
+            line_.verbose = true;
             return;
         case ':':
             // MinGW's getopt_long takes "--json=x" for a value missing too.
@@ -466,10 +473,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (first == "mount")
         return Parser(Command::Mount, first, std::span(args).subspan(1)).parse();
     throw UsageError("unknown command '" + shown(first) + "'");
-}
-
-std::string_view usageText() {
-    return Usage;
 }
 
 std::string_view helpText() {

@@ -31,6 +31,8 @@ struct CommandLine {
     bool hash = false;
     std::string outputDir = ".";
     bool overwrite = false;
+    // extract: each file's path on stdout as it is written.
+    bool verbose = false;
     std::string archive;
     std::vector<PathChoice> paths;
     // diff: the second archive and its kind; `archive` is the first.
@@ -60,7 +62,6 @@ public:
 // `args` are the arguments after the program name. Throws UsageError.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-std::string_view usageText();
 std::string_view helpText();
 
 } // namespace tarnvik::cli

@@ -52,6 +52,11 @@ public:
         }
     }
 
+    void written(const ExtractionEvent& event) override {
+        if (options_.listing)
+            progress_.list(*options_.listing, listedPath(tree_, event.step.node));
+    }
+
     bool progress(std::uint64_t filesDone, std::uint64_t bytesDone) override {
         progress_.advance(filesDone, bytesDone);
         return true;

@@ -2,6 +2,7 @@
 
 #include "archive/ExtractionPlan.h"
 
+#include <ostream>
 #include <string>
 
 namespace tarnvik {
@@ -15,6 +16,8 @@ class Progress;
 struct ExtractionOptions {
     std::string outputDir;
     bool overwrite = false;
+    // Where each file's path is listed once it is written, if anywhere.
+    std::ostream* listing = nullptr;
 };
 
 // Extracts the plan below the output folder with the library's engine,

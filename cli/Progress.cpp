@@ -2,6 +2,7 @@
 
 #include "NameText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarnvik::cli {
@@ -13,7 +14,7 @@ constexpr auto Interval = std::chrono::milliseconds(100);
 
 std::string mebibytes(std::uint64_t bytes) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / (1 << 20));
     return text;
 }
 
@@ -30,6 +31,13 @@ void Progress::report(std::string_view message) {
     err_.flush();
 }
 
+void Progress::list(std::ostream& out, std::string_view line) {
+    clearLine();
+    out << line << '\n';
+    if (terminal_)
+        out.flush();
+}
+
 void Progress::start(std::uint64_t entries, std::uint64_t bytes, Clock::time_point now) {
     entries_ = entries;
     bytes_ = bytes;
@@ -41,15 +49,36 @@ void Progress::advance(std::uint64_t entriesDone, std::uint64_t bytesDone, Clock
     if (!terminal_ || now - started_ < Delay || now - shown_ < Interval)
         return;
     shown_ = now;
-    std::string line = "tarnvik-cli: " + std::to_string(entriesDone) + " of " +
-                       std::to_string(entries_) + " entries, " + mebibytes(bytesDone) + " of " +
-                       mebibytes(bytes_);
+    const std::size_t width = lineWidth();
+    std::string line = progressLine(entriesDone, bytesDone, width);
     const std::size_t length = line.size();
     if (length < lineLength_)
-        line.append(lineLength_ - length, ' ');
+        line.append(std::min(lineLength_, width) - length, ' ');
     err_ << '\r' << line;
     err_.flush();
     lineLength_ = length;
+}
+
+// The longest of the forms that fits in `width`, the shortest cut to fit.
+std::string Progress::progressLine(std::uint64_t entriesDone, std::uint64_t bytesDone,
+                                   std::size_t width) const {
+    const std::string entries = std::to_string(entriesDone) + " of " + std::to_string(entries_);
+    const std::string done = mebibytes(bytesDone);
+    const std::string total = mebibytes(bytes_);
+    const std::string counts = entries + " entries, " + done + " MiB of " + total + " MiB";
+    for (const std::string& line : {"tarnvik-cli: " + counts, counts})
+        if (line.size() <= width)
+            return line;
+    const std::string brief = std::to_string(entriesDone) + "/" + std::to_string(entries_) + ", " +
+                              done + "/" + total + " MiB";
+    return brief.substr(0, width);
+}
+
+// A line as wide as the terminal would leave the cursor past its edge, where
+// some terminals wrap: one column stays free.
+std::size_t Progress::lineWidth() const {
+    const std::size_t columns = columns_();
+    return columns == 0 ? std::string::npos : columns - 1;
 }
 
 void Progress::finish() {
@@ -59,7 +88,8 @@ void Progress::finish() {
 void Progress::clearLine() {
     if (lineLength_ == 0)
         return;
-    err_ << '\r' << std::string(lineLength_, ' ') << '\r';
+    // The terminal may have narrowed since the line was drawn.
+    err_ << '\r' << std::string(std::min(lineLength_, lineWidth()), ' ') << '\r';
     lineLength_ = 0;
 }
 

@@ -11,6 +11,8 @@ packages=(
     qt6-multimedia-dev qt6-image-formats-plugins
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils shared-mime-info groff-base
+    dpkg-dev lintian mandoc appstream xdg-utils libglib2.0-bin
+    bash-completion zsh fish
     xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     googletest g++-mingw-w64-x86-64-posix wine wine64 unzip
     strace

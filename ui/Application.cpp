@@ -5,13 +5,17 @@
 
 namespace tarnvik::ui {
 
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("tarnvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
+}
+
 // Wayland desktops show no icon a window sets; they take it from the desktop
 // entry the program is installed with, found by this name.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(applicationIcon());
     setDesktopFileName(QStringLiteral("tarnvik"));
-    setApplicationName(QStringLiteral("tarnvik"));
-    setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
+    nameApplication();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,9 @@
 #include "StartArguments.h"
 
+#include "Application.h"
+
+#include <QCoreApplication>
+
 namespace tarnvik::ui {
 
 StartArguments::StartArguments()
@@ -30,6 +34,28 @@ std::optional<QString> StartArguments::parse(const QStringList& arguments) {
             return QStringLiteral("--kind takes bundle or data, not '%1'").arg(value);
     }
     return std::nullopt;
+}
+
+void answerHelpOrVersion(int& argc, char** argv) {
+    {
+        const QCoreApplication core(argc, argv);
+        nameApplication();
+        StartArguments start;
+        // Qt's own options (-platform, -style, ...) are not known here: a line
+        // holding them is read again once the application object took them.
+        start.parse(QCoreApplication::arguments());
+        if (start.helpAsked())
+            start.showHelp();
+        if (start.versionAsked())
+            start.showVersion();
+        if (!start.helpAllAsked())
+            return;
+    }
+    // The minimal platform draws nowhere and so needs no display.
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    const Application application(argc, argv);
+    StartArguments start;
+    start.showHelpAll(QCoreApplication::arguments());
 }
 
 } // namespace tarnvik::ui

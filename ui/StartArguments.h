@@ -19,10 +19,14 @@ public:
     std::optional<QString> parse(const QStringList& arguments);
 
     bool helpAsked() const { return parser_.isSet(QStringLiteral("help")); }
+    bool helpAllAsked() const { return parser_.isSet(QStringLiteral("help-all")); }
     bool versionAsked() const { return parser_.isSet(QStringLiteral("version")); }
     // Prints the help or the version and ends the program.
     [[noreturn]] void showHelp() { parser_.showHelp(0); }
     [[noreturn]] void showVersion() { parser_.showVersion(); }
+    // Prints the help with Qt's own options, which only the application
+    // object knows, and ends the program.
+    void showHelpAll(const QStringList& arguments) { parser_.process(arguments); }
 
     // Empty when none was given.
     const QString& archive() const { return archive_; }
@@ -35,5 +39,10 @@ private:
     QString archive_;
     std::optional<ArchiveKind> kind_;
 };
+
+// Answers --help, --help-all and --version and ends the program; returns when
+// none is asked. Needs no display, which the window's application object
+// cannot start without.
+void answerHelpOrVersion(int& argc, char** argv);
 
 } // namespace tarnvik::ui

@@ -376,23 +376,32 @@ QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& ca
 void TFormMain::createMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("miFile1"));
-    connect(addMenuItem(file, "miOpen1", QStringLiteral("&Open..."), 0, Qt::CTRL | Qt::Key_O),
-            &QAction::triggered, this, &TFormMain::miOpen1Click);
+    QAction* open = addMenuItem(file, "miOpen1", QStringLiteral("&Open..."));
+    open->setShortcuts(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &TFormMain::miOpen1Click);
     addMenuItem(file, "miSave1", QStringLiteral("&Save"))->setEnabled(false);
     miSaveAs1 =
         addMenuItem(file, "miSaveAs1", QStringLiteral("Save &As..."), 0, Qt::CTRL | Qt::Key_S);
+    // Ctrl+S as ever, and the platform's own Save As keys besides.
+    miSaveAs1->setShortcuts(QList{miSaveAs1->shortcut()} +
+                            QKeySequence::keyBindings(QKeySequence::SaveAs));
     miSaveAs1->setEnabled(false);
     connect(miSaveAs1, &QAction::triggered, this, &TFormMain::miSaveAs1Click);
     miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
     miExtract1->setEnabled(false);
     connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
-    connect(addMenuItem(file, "miExit1", QStringLiteral("E&xit"), 0, Qt::CTRL | Qt::Key_Q),
-            &QAction::triggered, this, &TFormMain::miExit1Click);
+    QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
+    // Windows has no key to quit by, only Alt+F4 to close: Ctrl+Q there.
+    exit->setShortcuts(QKeySequence::Quit);
+    if (exit->shortcuts().isEmpty())
+        exit->setShortcut(Qt::CTRL | Qt::Key_Q);
+    connect(exit, &QAction::triggered, this, &TFormMain::miExit1Click);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("miEdit1"));
-    miFind1 = addMenuItem(edit, "miFind1", QStringLiteral("&Find..."), 0, QKeySequence::Find);
+    miFind1 = addMenuItem(edit, "miFind1", QStringLiteral("&Find..."));
+    miFind1->setShortcuts(QKeySequence::Find);
     connect(miFind1, &QAction::triggered, this, &TFormMain::miFind1Click);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));

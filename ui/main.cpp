@@ -8,6 +8,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    tarnvik::ui::answerHelpOrVersion(argc, argv);
     tarnvik::ui::Application application(argc, argv);
     tarnvik::ui::StartArguments start;
     if (const std::optional<QString> error = start.parse(QCoreApplication::arguments())) {

@@ -91,8 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ExitStatus,
     testing::Values(
         Status{"Help", {"--help"}, 0, "Usage: tarnvik-cli list ...", ""},
-        Status{"Version", {"--version"}, 0, "tarnvik-cli 1.0\n", ""},
-        Status{"NoArguments", {}, 2, "", "tarnvik-cli: no command given\nUsage: ..."},
+        Status{"Version",
+               {"--version"},
+               0,
+               "tarnvik-cli 1.0\n"
+               "Copyright (C) 2026 The Tarnvik developers\n"
+               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n",
+               ""},
+        // A usage error is one line and a pointer to the help, as GNU tools do.
+        Status{"NoArguments",
+               {},
+               2,
+               "",
+               "tarnvik-cli: no command given\nTry 'tarnvik-cli --help' for more information.\n"},
+        Status{"UnknownOption",
+               {"extract", "--bogus", "BUNDLE.000"},
+               2,
+               "",
+               "tarnvik-cli: unknown option '--bogus' for extract\nTry 'tarnvik-cli --help' for "
+               "more information.\n"},
         Status{"KindFromTheName", {"list", "--json", "BUNDLE.000"}, 0, BundleJson, ""},
         Status{"KindGiven", {"list", "--kind", "bundle", "--json", "plain.zip"}, 0, BundleJson, ""},
         Status{"KindUnknown",
@@ -172,18 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                "",
                "tarnvik-cli: cannot tell the kind of '\\x1B[2J.zip' from its name; give --kind "
-               "bundle or --kind data\nUsage: ..."},
+               "bundle or --kind data\nTry 'tarnvik-cli --help' for more information.\n"},
         Status{"UnmatchedPathAsItReadsBack",
                {"extract", "-o", "out", "BUNDLE.000", "./x\\\\y\\x2Fz/"},
                1,
                "",
                "tarnvik-cli: x\\\\y\\x2Fz: not in the archive\n"},
+        // As tar -v, each file as it is written, by its path as list shows it.
+        Status{"ExtractVerbose",
+               {"extract", "-v", "-o", "out", "BUNDLE.000"},
+               0,
+               "data/a.txt\nb.bin\n",
+               ""},
         Status{"SelectedPathInAnyListedForm",
                {"extract", "-o", "out", "BUNDLE.000", "./data/", "/data//a.txt", "b.bin"},
                0,
                "",
                ""}),
     [](const auto& row) { return row.param.title; });
+
+TEST(Extract, VerboseNamesOnlyTheFilesWritten) {
+    const Workspace workspace;
+    fs::create_directory(workspace.dir / "out");
+    writeFile(workspace.dir / "out" / "b.bin", "kept");
+
+    const ToolRun run = workspace.run({"extract", "--verbose", "-o", "out", "BUNDLE.000"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "data/a.txt\n");
+    EXPECT_EQ(run.err, "tarnvik-cli: b.bin: out/b.bin exists; skipped (--overwrite replaces it)\n");
+}
 
 TEST(Extract, WritesTheStoredBytesRecreatingTheFolders) {
     const Workspace workspace;

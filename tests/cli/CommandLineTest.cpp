@@ -50,6 +50,8 @@ std::string describe(const CommandLine& line) {
         text += " overwrite";
     if (line.foreground)
         text += " foreground";
+    if (line.verbose)
+        text += " verbose";
     text += " [" + line.archive + "]";
     if (!line.mountPoint.empty())
         text += " [" + line.mountPoint + "]";
@@ -102,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"extract", "--output=out", "x.dat"}, "extract data -o out [x.dat]"},
         Accepted{{"extract", "--output=-o", "x.dat"}, "extract data -o -o [x.dat]"},
         Accepted{{"extract", "--out=o", "--over", "x.dat"}, "extract data -o o overwrite [x.dat]"},
+        Accepted{{"extract", "-v", "x.dat"}, "extract data -o . verbose [x.dat]"},
+        Accepted{{"extract", "x.dat", "--verb"}, "extract data -o . verbose [x.dat]"},
         Accepted{{"list", "--js", "x.dat"}, "list data json [x.dat]"},
         Accepted{{"extract", "x.dat", "a", "--overwrite", "--", "--overwrite", "-oDIR"},
                  "extract data -o . overwrite [x.dat] {a} {--overwrite} {-oDIR}"},
@@ -160,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"list", "a.dat", "b.dat"}, "list takes one ARCHIVE, not 'b.dat'"},
         Refused{{"list", "a.dat", "--overwrite"}, "unknown option '--overwrite' for list"},
         Refused{{"extract", "a.dat", "--json"}, "unknown option '--json' for extract"},
+        Refused{{"list", "-v", "a.dat"}, "unknown option '-v' for list"},
         Refused{{"extract", "a.dat", "-o"}, "option -o needs a value"},
         Refused{{"extract", "a.dat", "--output"}, "option --output needs a value"},
         Refused{{"list", "a.dat", "--kind"}, "option --kind needs a value"},

@@ -206,6 +206,33 @@ private slots:
         QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
     }
 
+    // Each command has every key the platform binds to its standard action;
+    // Save As keeps Ctrl+S first.
+    void standardKeys_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("standardKey");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("open") << "miOpen1" << int{QKeySequence::Open} << "Ctrl+O";
+        QTest::newRow("save as") << "miSaveAs1" << int{QKeySequence::SaveAs} << "Ctrl+S";
+        QTest::newRow("quit") << "miExit1" << int{QKeySequence::Quit} << "Ctrl+Q";
+        QTest::newRow("find") << "miFind1" << int{QKeySequence::Find} << "Ctrl+F";
+    }
+
+    void standardKeys() {
+        QFETCH(QString, name);
+        QFETCH(int, standardKey);
+        QFETCH(QString, first);
+        WindowFixture window;
+        const QAction* item = window.form.findChild<QAction*>(name);
+        QVERIFY(item);
+        const QList<QKeySequence> keys = item->shortcuts();
+        QVERIFY(!keys.isEmpty());
+        QCOMPARE(keys.first().toString(QKeySequence::PortableText), first);
+        for (const QKeySequence& key :
+             QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(standardKey)))
+            QVERIFY2(keys.contains(key), qPrintable(key.toString()));
+    }
+
     // The keys work from the window itself: Ctrl+O opens, Ctrl+S saves the
     // selected rows, Ctrl+Q closes.
     void shortcutsRunTheirCommands() {

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 #include <QUrl>
 
@@ -111,6 +112,39 @@ private slots:
         QFETCH(QString, parsed);
         StartArguments start;
         QCOMPARE(describe(start, arguments), parsed);
+    }
+
+    // Help and version are read before anything needs a display: where
+    // there is none, they still answer, and nothing aborts.
+    void helpAndVersionWithoutDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected"); // a line of the output
+        QTest::newRow("help") << "--help"
+                              << "  --kind <bundle|data>";
+        QTest::newRow("-h") << "-h"
+                            << "  --kind <bundle|data>";
+        QTest::newRow("version") << "--version"
+                                 << "tarnvik 1.0";
+        QTest::newRow("help with Qt's options") << "--help-all"
+                                                << "  --reverse";
+    }
+
+    void helpAndVersionWithoutDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        window.setProcessEnvironment(environment);
+        window.start(QStringLiteral(TARNVIK_WINDOW), {option});
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(window.readAllStandardOutput()).split('\n');
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& line) { return line.startsWith(expected); }),
+                 qPrintable(lines.join('\n')));
     }
 
     // The name decides the reader as in tarnvik-cli, unless a kind is given;
