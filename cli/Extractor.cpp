@@ -54,7 +54,7 @@ public:
 
     void written(const ExtractionEvent& event) override {
         if (options_.listing)
-            progress_.list(*options_.listing, listedPath(tree_, event.step.node));
+            progress_.list(*options_.listing, names_(event.step.node));
     }
 
     bool progress(std::uint64_t filesDone, std::uint64_t bytesDone) override {
