@@ -58,14 +58,14 @@ TEST_P(Find, PrintsTheMatchesOfEveryArchiveInWalkOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, Find,
     testing::Values(
-        Search{"SubstringInAnyCaseAcrossAFolderOneArchiveCutShort",
+        Search{"SubstringInAnyCaseAcrossAFolderOneFileNoArchive",
                {"L01.b", "games"},
                2,
                "games/BUNDLE.000: data/levels/l01.bmp  (size 5, offset 0001022A)\n"
                "games/BUNDLE.001: data/L01.BMP  (size 3, offset 0001012E)\n"
                "games/more/FRONT.DAT: pics/l01.bmp  (size 2, offset 00000008)\n",
-               "tarnvik-cli: games/broken.dat: the directory ends early: 0 of 2 records "
-               "read; searched those\n"},
+               "tarnvik-cli: games/broken.dat is not a Data file: its directory would begin "
+               "past the end of the file\n"},
         Search{"WildcardAgainstTheWholeNameFoldersToo",
                {"--kind", "bundle", "?evel*", "games"},
                0,
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"JsonLinesWithTheArchive",
                {"--json", "b#", "games/more"},
                0,
-               "{\"archive\":\"games/more/FRONT.DAT\",\"path\":\"a\\\\\\\\b#c\","
+               "{\"archive\":\"games/more/FRONT.DAT\",\"path\":\"a\\\\\\\\b\\\\x23c\","
                "\"kind\":\"file\",\"size\":1,\"offset\":10}\n",
                ""},
         Search{"NothingMatched", {"zzz", "games/BUNDLE.000"}, 1, "", ""},
