@@ -24,7 +24,7 @@ public:
         // Its path below the output folder, names joined with "/": a prefix of
         // the output path of every step below it.
         std::size_t pathLength = 0;
-        bool made = false; // by this extraction
+        bool made = false;    // by this extraction
         bool clashed = false; // a file was found in the way in it
     };
 
