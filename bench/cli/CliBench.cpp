@@ -75,12 +75,14 @@ template <class Write> void listing(benchmark::State& state, const EntryTree& tr
 }
 
 void BM_TextListingMaxBundle(benchmark::State& state) {
-    listing(state, maxBundle(), cli::writeTextListing);
+    listing(state, maxBundle(),
+            [](const EntryTree& tree, std::ostream& out) { cli::writeTextListing(tree, out); });
 }
 BENCHMARK(BM_TextListingMaxBundle)->Unit(benchmark::kMillisecond);
 
 void BM_JsonListingMaxBundle(benchmark::State& state) {
-    listing(state, maxBundle(), cli::writeJsonListing);
+    listing(state, maxBundle(),
+            [](const EntryTree& tree, std::ostream& out) { cli::writeJsonListing(tree, out); });
 }
 BENCHMARK(BM_JsonListingMaxBundle)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +91,8 @@ BENCHMARK(BM_JsonListingMaxBundle)->Unit(benchmark::kMillisecond);
 void BM_TextListingDeepChain(benchmark::State& state) {
     const auto depth = static_cast<std::size_t>(state.range(0));
     const LoadedArchive loaded("DEEP.DAT", deepDataFile(depth));
-    listing(state, loaded.archive.tree(), cli::writeTextListing);
+    listing(state, loaded.archive.tree(),
+            [](const EntryTree& tree, std::ostream& out) { cli::writeTextListing(tree, out); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TextListingDeepChain)
@@ -101,7 +104,8 @@ BENCHMARK(BM_TextListingDeepChain)
 void BM_JsonListingDeepChain(benchmark::State& state) {
     const auto depth = static_cast<std::size_t>(state.range(0));
     const LoadedArchive loaded("DEEP.DAT", deepDataFile(depth));
-    listing(state, loaded.archive.tree(), cli::writeJsonListing);
+    listing(state, loaded.archive.tree(),
+            [](const EntryTree& tree, std::ostream& out) { cli::writeJsonListing(tree, out); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_JsonListingDeepChain)
