@@ -433,8 +433,10 @@ Lines publishingCalls(const std::string& log) {
 #endif
 
 TEST(Replace, FlushesTheNewArchiveBeforeItsRenameAndTheFolderAfter) {
-#ifdef _WIN32
+#if defined(_WIN32)
     GTEST_SKIP() << "traces system calls with strace";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "LeakSanitizer cannot run under strace's ptrace";
 #else
     if (!fs::exists("/usr/bin/strace"))
         GTEST_SKIP() << "needs strace";

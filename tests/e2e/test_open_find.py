@@ -124,11 +124,15 @@ def drag(start, end):
     given time for the two programs to tell each other where it is."""
     sr.Atspi.generate_mouse_event(*start, "abs")
     sr.Atspi.generate_mouse_event(*start, "b1p")
+    time.sleep(0.2)
     for step in range(1, 21):
         x = start[0] + (end[0] - start[0]) * step // 20
         y = start[1] + (end[1] - start[1]) * step // 20
         sr.Atspi.generate_mouse_event(x, y, "abs")
         time.sleep(0.05)
+    # A busy source (a sanitized build, a loaded machine) may still be
+    # telling the target where the drag is; released at once, the drop is lost.
+    time.sleep(0.5)
     sr.Atspi.generate_mouse_event(*end, "b1r")
 
 
