@@ -404,7 +404,7 @@ TEST(Replace, InPlaceOnASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
 #endif
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 // What strace saw of the calls that publish a file, the descriptors they
 // name replaced by what they are: "new" (the first file made without a name
 // or with a hidden one), "backup" (the second) and "folder".
