@@ -269,6 +269,11 @@ int mountArchive(const CommandLine& line, Progress& progress) {
     std::string options = "ro,default_permissions,fsname=tarnvik,subtype=tarnvik";
     char* argv[] = {program.data(), dashO.data(), options.data(), nullptr};
     fuse_args args = FUSE_ARGS_INIT(3, argv);
+    // Parsing copies the arguments into memory of libfuse's own.
+    struct FreedArgs {
+        fuse_args& args;
+        ~FreedArgs() { fuse_opt_free_args(&args); }
+    } freedArgs{args};
     const fuse_lowlevel_ops ops = operations();
     Session session;
     session.session = fuse_session_new(&args, &ops, sizeof ops, archive.get());
