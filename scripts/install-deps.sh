@@ -13,7 +13,7 @@ packages=(
     desktop-file-utils shared-mime-info groff-base
     dpkg-dev lintian mandoc appstream xdg-utils libglib2.0-bin
     bash-completion zsh fish
-    xvfb dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    xvfb x11-utils dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     googletest g++-mingw-w64-x86-64-posix wine wine64 unzip
     strace
 )
