@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -157,7 +158,10 @@ private slots:
         previewed.pane.showNode(previewed.entry("t"));
         QCOMPARE(previewed.pane.textView()->toPlainText(), QStringLiteral(u"Café €…™\nnext\n"));
         QVERIFY(previewed.pane.textView()->isReadOnly());
-        QVERIFY(QFontInfo(previewed.pane.textView()->font()).fixedPitch());
+        // Measured rather than asked of fontconfig: some monospace fonts, Noto Sans Mono among
+        // them, carry no spacing property, so QFontInfo::fixedPitch() calls them proportional.
+        const QFontMetrics metrics(previewed.pane.textView()->font());
+        QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
     }
 
     void longTextShowsItsFirstMebibyte() {
