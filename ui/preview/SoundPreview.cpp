@@ -1,20 +1,18 @@
 #include "SoundPreview.h"
 
 #include "PreviewContent.h"
+#include "SoundPlayer.h"
 
-#include <QAudioOutput>
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPushButton>
-#include <QUrl>
 
 namespace tarnvik::ui::preview {
 
 SoundPreview::SoundPreview(QWidget* parent)
     : QWidget(parent), play_(new QPushButton(QStringLiteral("&Play"))),
-      stop_(new QPushButton(QStringLiteral("S&top"))), length_(new QLabel), state_(new QLabel) {
+      stop_(new QPushButton(QStringLiteral("S&top"))), length_(new QLabel), state_(new QLabel),
+      player_(new SoundPlayer(this)) {
     length_->setAccessibleName(QStringLiteral("Length"));
     state_->setAccessibleName(QStringLiteral("Sound state"));
     auto* layout = new QHBoxLayout(this);
@@ -24,35 +22,47 @@ SoundPreview::SoundPreview(QWidget* parent)
     layout->addWidget(state_, 1);
     layout->setAlignment(Qt::AlignTop);
     connect(play_, &QPushButton::clicked, this, &SoundPreview::play);
-    connect(stop_, &QPushButton::clicked, this, &SoundPreview::stop);
+    connect(stop_, &QPushButton::clicked, player_, &SoundPlayer::stop);
+
+    // The failure is passed on after the player's signal, as it clears the
+    // player, and only while the sound it belongs to is shown.
+    connect(player_, &SoundPlayer::invalid, this, [this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, sound = shown_, reason] {
+                if (sound == shown_)
+                    emit failed(reason);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(player_, &SoundPlayer::cannotPlay, this, [this](const QString& reason) {
+        state_->setText(QStringLiteral("Cannot play: ") + reason);
+    });
+    connect(player_, &SoundPlayer::playing, this,
+            [this] { state_->setText(QStringLiteral("Playing")); });
+    connect(player_, &SoundPlayer::stopped, this, [this] {
+        if (!state_->text().startsWith(QStringLiteral("Cannot")))
+            state_->setText(QStringLiteral("Stopped"));
+    });
+    connect(player_, &SoundPlayer::durationKnown, this, [this](std::int64_t durationMs) {
+        if (length_->text().isEmpty())
+            showLength(durationMs);
+    });
 }
 
 SoundPreview::~SoundPreview() {
     clear();
 }
 
-// The player reads the sound at once, so that one it cannot decode is
-// reported before the user presses Play.
 void SoundPreview::showSound(const QByteArray& bytes, std::int64_t durationMs) {
     clear();
-    bytes_ = bytes;
     showLength(durationMs);
-    if (!player_)
-        createPlayer();
-    buffer_ = new QBuffer(&bytes_, this);
-    buffer_->open(QIODevice::ReadOnly);
-    player_->setSourceDevice(buffer_, QUrl(QStringLiteral("preview.") + soundSuffix(bytes_)));
+    player_->load(bytes, durationMs);
 }
 
 void SoundPreview::clear() {
-    if (player_) {
-        player_->stop();
-        player_->setSourceDevice(nullptr);
-    }
-    delete buffer_;
-    buffer_ = nullptr;
+    player_->unload();
     ++shown_;
-    bytes_.clear();
     length_->clear();
     state_->clear();
 }
@@ -73,52 +83,11 @@ void SoundPreview::showLength(std::int64_t durationMs) {
     length_->setAccessibleDescription(length_->text());
 }
 
-void SoundPreview::createPlayer() {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    // A sound the player cannot read ends as invalid media; any other error,
-    // such as no sound device, leaves the sound on the page and says why. The
-    // failure is passed on after the player's signal, as it clears the player.
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::InvalidMedia)
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, sound = shown_, reason = player_->errorString()] {
-                            if (sound == shown_)
-                                emit failed(reason);
-                        },
-                        Qt::QueuedConnection);
-            });
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& reason) {
-                state_->setText(QStringLiteral("Cannot play: ") + reason);
-            });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this,
-            [this](QMediaPlayer::PlaybackState playback) {
-                if (playback == QMediaPlayer::PlayingState)
-                    state_->setText(QStringLiteral("Playing"));
-                else if (!state_->text().startsWith(QStringLiteral("Cannot")))
-                    state_->setText(QStringLiteral("Stopped"));
-            });
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        if (length_->text().isEmpty() && duration > 0)
-            showLength(duration);
-    });
-}
-
+// A sound that cannot be played keeps saying why.
 void SoundPreview::play() {
-    if (!buffer_)
-        return;
-    state_->clear();
-    player_->setPosition(0);
+    if (!state_->text().startsWith(QStringLiteral("Cannot")))
+        state_->clear();
     player_->play();
-}
-
-void SoundPreview::stop() {
-    if (player_)
-        player_->stop();
 }
 
 } // namespace tarnvik::ui::preview

@@ -4,17 +4,15 @@
 #include <QWidget>
 #include <cstdint>
 
-class QAudioOutput;
-class QBuffer;
 class QLabel;
-class QMediaPlayer;
 class QPushButton;
 
 namespace tarnvik::ui::preview {
 
-// A sound held in memory, with Play and Stop and its length. The player is
-// made for the first sound shown, so a pane that never shows one loads no
-// backend.
+class SoundPlayer;
+
+// A sound held in memory, with Play and Stop, its length and what the player
+// last said.
 class SoundPreview : public QWidget {
     Q_OBJECT
 
@@ -40,19 +38,14 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void createPlayer();
     void play();
-    void stop();
     void showLength(std::int64_t durationMs);
 
     QPushButton* play_;
     QPushButton* stop_;
     QLabel* length_;
     QLabel* state_;
-    QByteArray bytes_;
-    QBuffer* buffer_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    SoundPlayer* player_;
     // Counts the sounds shown, so that a late report of one is not taken for
     // the next.
     int shown_ = 0;
