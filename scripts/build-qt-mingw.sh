@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Qt the Windows window needs with MinGW-w64, from Debian's sources
-# of the same Qt whose host tools (moc, rcc, uic, qsb) this machine has, and
+# of the same Qt whose host tools (moc, rcc, uic) this machine has, and
 # prints the folder it is installed in. The build is kept in a cache outside
 # the clone, keyed by the Qt version and this script's recipe, so it is done
-# once per machine: about an hour of two cores.
+# once per machine: about an hour of two cores. Qt Multimedia is left out: it
+# would add half as much again, and the window plays WAV through Windows
+# itself.
 #
 # The sources come through a private apt configuration, so the system's own
 # apt set-up is left as it was.
@@ -74,17 +76,15 @@ build() {
 # source, and with OpenGL off the dynamic OpenGL loader must go too.
 base=$(fetch qt6-base)
 imageformats=$(fetch qt6-imageformats)
-multimedia=$(fetch qt6-multimedia)
 build "$base" \
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_dbus=OFF -DFEATURE_openssl=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_dbus=OFF -DFEATURE_openssl=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
 build "$imageformats" \
     -DFEATURE_system_tiff=OFF -DFEATURE_system_webp=OFF \
     -DFEATURE_jasper=OFF -DFEATURE_mng=OFF
-build "$multimedia" -DFEATURE_ffmpeg=OFF
 
 (cd "$work" && ls ./*.dsc) > "$prefix/debian-sources.txt"
 touch "$prefix/.complete"
