@@ -1,12 +1,14 @@
 #include "ReplaceCommand.h"
 
 #include "CommandLine.h"
+#include "FolderReport.h"
 #include "PathArgument.h"
 #include "Progress.h"
 #include "RemovePartialOnSignal.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/FolderComparison.h"
 #include "archive/PathSelection.h"
 #include "archive/Platform.h"
 #include "archive/Replacement.h"
@@ -95,9 +97,65 @@ void checkOutputIsNotArchive(const CommandLine& line) {
         throw Refusal(line.outputFile + ": is the archive itself; use --in-place");
 }
 
+// The entries and files PATH=FILE... name.
+std::vector<EntryReplacement> namedReplacements(const CommandLine& line, const EntryTree& tree) {
+    std::vector<EntryReplacement> replacements;
+    for (const ReplacementArgument& argument : line.replacements) {
+        const NodeId entry = entryFor(tree, argument);
+        const bool twice = std::any_of(replacements.begin(), replacements.end(),
+                                       [&](const auto& r) { return r.entry == entry; });
+        if (twice)
+            throw Refusal(writePathArgument(argument.path) + ": is named twice");
+        replacements.push_back({entry, argument.file});
+    }
+    return replacements;
+}
+
+void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& loaded,
+                  const std::vector<EntryReplacement>& replacements) {
+    const ArchiveFormat format =
+        line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
+    const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
+    const RemovePartialOnSignal removePartial;
+    if (line.inPlace) {
+        const platform::Handle& read = archive.file()->handle();
+        const std::string target = inPlaceTarget(line.archive, read);
+        refuseOtherNames(line.archive, read);
+        ReplacedArchive replaced = writeReplacedArchive(
+            *archive.file(), archive.tree(), layout, replacements,
+            {.path = target, .inPlace = true, .backup = line.backup ? target + ".orig" : ""});
+        archive.close();
+        replaced.publish();
+    } else {
+        checkOutputIsNotArchive(line);
+        writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
+                             {.path = line.outputFile, .inPlace = false, .backup = {}})
+            .publish();
+    }
+}
+
+// Puts back the files of the folder that differ from their entries, in one
+// write, and reports after it, so that the report never tells of a write
+// that failed. In place, an archive the folder does not change is left as
+// it is, without a backup; -o writes its copy all the same.
+void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResult& loaded,
+                       std::ostream& out) {
+    const FolderComparison comparison =
+        compareWithFolder(*archive.file(), archive.tree(), line.fromFolder);
+    const bool write = !line.dryRun && !(line.inPlace && comparison.differing.empty());
+    if (write)
+        writeArchive(line, archive, loaded, comparison.replacements());
+    writeFolderReport(archive.tree(), comparison, line.dryRun, line.json, out);
+    out.flush();
+    if (!out)
+        throw Refusal(write ? "Stream write error: the report could not be written; the archive "
+                              "was written"
+                            : "Stream write error");
+}
+
 } // namespace
 
-int replaceEntries(const CommandLine& line, Progress& progress) {
+int replaceEntries(const CommandLine& line, std::ostream& out, Progress& progress) {
     Archive archive;
     LoadResult loaded;
     try {
@@ -112,34 +170,10 @@ int replaceEntries(const CommandLine& line, Progress& progress) {
             throw Refusal("the directory ends early: " + std::to_string(loaded.recordsRead) +
                           " of " + std::to_string(loaded.recordsExpected) +
                           " records read; nothing written");
-        std::vector<EntryReplacement> replacements;
-        for (const ReplacementArgument& argument : line.replacements) {
-            const NodeId entry = entryFor(archive.tree(), argument);
-            const bool twice = std::any_of(replacements.begin(), replacements.end(),
-                                           [&](const auto& r) { return r.entry == entry; });
-            if (twice)
-                throw Refusal(writePathArgument(argument.path) + ": is named twice");
-            replacements.push_back({entry, argument.file});
-        }
-        const ArchiveFormat format =
-            line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
-        const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
-        const RemovePartialOnSignal removePartial;
-        if (line.inPlace) {
-            const platform::Handle& read = archive.file()->handle();
-            const std::string target = inPlaceTarget(line.archive, read);
-            refuseOtherNames(line.archive, read);
-            ReplacedArchive replaced = writeReplacedArchive(
-                *archive.file(), archive.tree(), layout, replacements,
-                {.path = target, .inPlace = true, .backup = line.backup ? target + ".orig" : ""});
-            archive.close();
-            replaced.publish();
-        } else {
-            checkOutputIsNotArchive(line);
-            writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
-                                 {.path = line.outputFile, .inPlace = false, .backup = {}})
-                .publish();
-        }
+        if (!line.fromFolder.empty())
+            replaceFromFolder(line, archive, loaded, out);
+        else
+            writeArchive(line, archive, loaded, namedReplacements(line, archive.tree()));
     } catch (const ArchiveError& error) {
         progress.report(error.withReason() + "; nothing written");
         return Refused;
