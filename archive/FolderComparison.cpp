@@ -59,15 +59,16 @@ std::string described(OnDisk found) {
     case OnDisk::Folder:
         return "a folder";
     case OnDisk::Link:
-        return "a symbolic link, which is not followed";
+        return "a symbolic link";
     default:
         return "neither a file nor a folder";
     }
 }
 
 ReplacementError mismatch(const std::string& path, OnDisk found, TEntryKind expected) {
-    return ReplacementError(path + ": is " + described(found) + ", where the archive has a " +
-                            (expected == ekFolder ? "folder" : "file"));
+    return ReplacementError(path + ": is " + described(found) + " where the archive has a " +
+                            (expected == ekFolder ? "folder" : "file") +
+                            (found == OnDisk::Link ? "; links are not followed" : ""));
 }
 
 // Whether the file at `path` holds the entry's bytes exactly; an entry that

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace tarnvik::cli {
 
@@ -143,9 +144,13 @@ void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResu
     const FolderComparison comparison =
         compareWithFolder(*archive.file(), archive.tree(), line.fromFolder);
     const bool write = !line.dryRun && !(line.inPlace && comparison.differing.empty());
+    // Made before the write, which closes an archive replaced in place and
+    // its tree with it.
+    std::ostringstream report;
+    writeFolderReport(archive.tree(), comparison, line.dryRun, line.json, report);
     if (write)
         writeArchive(line, archive, loaded, comparison.replacements());
-    writeFolderReport(archive.tree(), comparison, line.dryRun, line.json, out);
+    out << report.view();
     out.flush();
     if (!out)
         throw Refusal(write ? "Stream write error: the report could not be written; the archive "
