@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint64_t FieldLimit = std::uint64_t{1} << 32;
 constexpr std::size_t CopyBufferSize = 1 << 18;
+// The most the kernel copies between two reports of progress.
+constexpr std::size_t ProgressStep = 16 << 20;
 
 // An empty range overlaps nothing: an empty entry inside another's data or
 // past the end of the file shares no byte with anything.
@@ -146,17 +148,38 @@ std::string recordName(NodeId entry) {
     return "entry " + std::to_string(entry);
 }
 
+// The bytes written so far, each step told to the progress, which may stop
+// the write.
+class Tally {
+public:
+    Tally(const ReplacementProgress& progress, std::uint64_t total)
+        : progress_(progress), total_(total) {}
+
+    void add(std::uint64_t bytes) {
+        done_ += bytes;
+        if (progress_ && !progress_(done_, total_))
+            throw ReplacementCancelled();
+    }
+
+private:
+    const ReplacementProgress& progress_;
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+};
+
 // Copies `count` bytes of `from` at `position` to the end of `to`, by the
 // kernel where it can. `readFailure` is what a short read means.
 void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64_t count,
-               const platform::Handle& to, const ArchiveError& readFailure) {
+               const platform::Handle& to, const ArchiveError& readFailure, Tally& tally) {
     std::uint64_t done = 0;
     while (done < count) {
-        const std::size_t copied = platform::copyInKernel(from, position + done, to,
-                                                          static_cast<std::size_t>(count - done));
+        const std::size_t copied = platform::copyInKernel(
+            from, position + done, to,
+            static_cast<std::size_t>(std::min<std::uint64_t>(count - done, ProgressStep)));
         if (copied == 0)
             break;
         done += copied;
+        tally.add(copied);
     }
     if (done == count)
         return;
@@ -170,6 +193,7 @@ void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64
         if (const std::error_code writeFailure = platform::writeAll(to, buffer.get(), chunk))
             throw ArchiveError::writeError(writeFailure);
         done += chunk;
+        tally.add(chunk);
     }
 }
 
@@ -233,12 +257,12 @@ Source readSource(const std::string& path, const ArchiveFile& archive,
 
 // Copies the bytes measured, from the file measured: another file put under
 // its name meanwhile is refused, and one that has shrunk is a short read.
-void copySource(const Source& source, const platform::Handle& to) {
+void copySource(const Source& source, const platform::Handle& to, Tally& tally) {
     platform::FileIdentity identity;
     const platform::Handle handle = openSource(source.path, identity);
     if (identity != source.identity)
         throw ReplacementError(source.path + ": was replaced by another file while it was read");
-    copyRange(handle, 0, source.size, to, ArchiveError::readError());
+    copyRange(handle, 0, source.size, to, ArchiveError::readError(), tally);
 }
 
 void writeField(const platform::Handle& to, std::uint32_t value) {
@@ -423,7 +447,8 @@ void ReplacedArchive::publish() {
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
-                                     const ReplacementOutput& output) {
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress) {
     std::vector<Source> sources;
     const std::unique_ptr<char[]> buffer(new char[2 * CopyBufferSize]);
     std::vector<NodeId> entries;
@@ -455,32 +480,37 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
         if (const std::error_code error = platform::copyAccess(archive.handle(), file))
             throw ArchiveError::cannotCreate(output.path, error);
 
+    std::uint64_t total = archive.size() * (output.backup.empty() ? 1 : 2);
+    for (const std::size_t content : plan.appended)
+        total += sizes[content];
+    Tally tally(progress, total);
     const ArchiveError archiveShort = ArchiveError::readError();
     std::uint64_t position = 0;
     for (const ReplacementPlan::Piece& piece : plan.pieces) {
-        copyRange(archive.handle(), position, piece.position - position, file, archiveShort);
-        if (piece.content == ReplacementPlan::Field)
+        copyRange(archive.handle(), position, piece.position - position, file, archiveShort, tally);
+        if (piece.content == ReplacementPlan::Field) {
             writeField(file, piece.value);
-        else
-            copySource(sources[piece.content], file);
-        position = piece.position + piece.length;
+            tally.add(4);
+        } else
+            copySource(sources[piece.content], file, tally);
     }
-    copyRange(archive.handle(), position, archive.size() - position, file, archiveShort);
-    for (const std::size_t content : plan.appended)
-        copySource(sources[content], file);
+    position = piece.position + piece.length;
+}
+copyRange(archive.handle(), position, archive.size() - position, file, archiveShort, tally);
+for (const std::size_t content : plan.appended)
+    copySource(sources[content], file, tally);
 
-    if (!output.backup.empty()) {
-        std::error_code error;
-        replaced.backup_ =
-            platform::createNewFile(replaced.folder_, error, NewFileAccess::OwnerOnly);
-        replaced.backupPath_ = output.backup;
-        if (!error)
-            error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
-        if (error)
-            throw ArchiveError::cannotCreate(output.backup, error);
-        copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort);
-    }
-    return replaced;
+if (!output.backup.empty()) {
+    std::error_code error;
+    replaced.backup_ = platform::createNewFile(replaced.folder_, error, NewFileAccess::OwnerOnly);
+    replaced.backupPath_ = output.backup;
+    if (!error)
+        error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
+    if (error)
+        throw ArchiveError::cannotCreate(output.backup, error);
+    copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort, tally);
+}
+return replaced;
 }
 
 } // namespace tarnvik
