@@ -491,26 +491,28 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
         if (piece.content == ReplacementPlan::Field) {
             writeField(file, piece.value);
             tally.add(4);
-        } else
+        } else {
             copySource(sources[piece.content], file, tally);
+        }
+        position = piece.position + piece.length;
     }
-    position = piece.position + piece.length;
-}
-copyRange(archive.handle(), position, archive.size() - position, file, archiveShort, tally);
-for (const std::size_t content : plan.appended)
-    copySource(sources[content], file, tally);
+    copyRange(archive.handle(), position, archive.size() - position, file, archiveShort, tally);
+    for (const std::size_t content : plan.appended)
+        copySource(sources[content], file, tally);
 
-if (!output.backup.empty()) {
-    std::error_code error;
-    replaced.backup_ = platform::createNewFile(replaced.folder_, error, NewFileAccess::OwnerOnly);
-    replaced.backupPath_ = output.backup;
-    if (!error)
-        error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
-    if (error)
-        throw ArchiveError::cannotCreate(output.backup, error);
-    copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort, tally);
-}
-return replaced;
+    if (!output.backup.empty()) {
+        std::error_code error;
+        replaced.backup_ =
+            platform::createNewFile(replaced.folder_, error, NewFileAccess::OwnerOnly);
+        replaced.backupPath_ = output.backup;
+        if (!error)
+            error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
+        if (error)
+            throw ArchiveError::cannotCreate(output.backup, error);
+        copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort,
+                  tally);
+    }
+    return replaced;
 }
 
 } // namespace tarnvik
