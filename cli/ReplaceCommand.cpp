@@ -9,6 +9,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 #include "archive/FolderComparison.h"
+#include "archive/InPlaceTarget.h"
 #include "archive/PathSelection.h"
 #include "archive/Platform.h"
 #include "archive/Replacement.h"
@@ -52,45 +53,6 @@ NodeId entryFor(const EntryTree& tree, const ReplacementArgument& argument) {
     return files.front();
 }
 
-// The file an in-place replacement writes: the archive, or the file its
-// symbolic link leads to, which is replaced where it is so that the link
-// stays. That must be the file read: a link changed since is refused.
-std::string inPlaceTarget(const std::string& archivePath, const platform::Handle& archive) {
-    const std::filesystem::path path = platform::pathFromUtf8(archivePath);
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return archivePath;
-    const std::string target = platform::utf8FromPath(std::filesystem::canonical(path, error));
-    platform::FileIdentity read;
-    platform::FileIdentity found;
-    std::uint64_t size = 0;
-    platform::Handle targetFile;
-    if (!error)
-        targetFile = platform::openForReading(platform::pathFromUtf8(target), error);
-    if (!error)
-        error = platform::identify(archive, read, size);
-    if (!error)
-        error = platform::identify(targetFile, found, size);
-    if (error)
-        throw ArchiveError::cannotOpen(archivePath, error);
-    if (read != found)
-        throw Refusal(archivePath + ": the link was changed while it was read");
-    return target;
-}
-
-// A new file taking the archive's name would part it from its other names,
-// which would keep the old bytes; writing over the same file in place could
-// not survive a crash half-way.
-void refuseOtherNames(const std::string& archivePath, const platform::Handle& archive) {
-    std::uint64_t names = 0;
-    if (const std::error_code error = platform::linkCount(archive, names))
-        throw ArchiveError::cannotOpen(archivePath, error);
-    if (names > 1)
-        throw Refusal(archivePath + ": has " + std::to_string(names) +
-                      " names (hard links), which would keep the old archive; write the new "
-                      "one with -o OUT instead");
-}
-
 void checkOutputIsNotArchive(const CommandLine& line) {
     std::error_code error;
     if (std::filesystem::equivalent(platform::pathFromUtf8(line.outputFile),
@@ -121,7 +83,7 @@ void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& l
     if (line.inPlace) {
         const platform::Handle& read = archive.file()->handle();
         const std::string target = inPlaceTarget(line.archive, read);
-        refuseOtherNames(line.archive, read);
+        refuseOtherNames(line.archive, read, "write the new one with -o OUT instead");
         ReplacedArchive replaced = writeReplacedArchive(
             *archive.file(), archive.tree(), layout, replacements,
             {.path = target, .inPlace = true, .backup = line.backup ? target + ".orig" : ""});
