@@ -35,8 +35,7 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
     : QDialog(parent) {
     setWindowTitle(applicationTitle() + QStringLiteral(" - Replace from Folder"));
     auto* layout = new QVBoxLayout(this);
-    addList(*layout, QStringLiteral("Entries to &replace (%1):"), preview.replaced,
-            "replacedList");
+    addList(*layout, QStringLiteral("Entries to &replace (%1):"), preview.replaced, "replacedList");
     addList(*layout, QStringLiteral("The &same, left alone (%1):"), preview.same, "sameList");
     addList(*layout, QStringLiteral("Files with &no entry, not added (%1):"), preview.withoutEntry,
             "withoutEntryList");
