@@ -119,9 +119,7 @@ TEST_P(ReplaceFromFolder, RoundTripsAnEditedExtraction) {
     std::copy_if(report.begin(), report.end(), std::back_inserter(replaced),
                  [](const std::string& line) { return line.starts_with("replace "); });
     EXPECT_EQ(replaced, expectedReport) << put.out;
-    EXPECT_NE(put.out.find("no entry  " + platform::utf8FromPath(fs::path("X") / "zz-added.txt")),
-              std::string::npos)
-        << put.out;
+    EXPECT_NE(put.out.find("no entry  X/zz-added.txt"), std::string::npos) << put.out;
     // A dry run reports the same and writes nothing.
     ASSERT_EQ(dryRun.status, 0) << dryRun.err;
     const Lines dryReport = linesOf(dryRun.out);

@@ -707,18 +707,6 @@ void extracted(const fs::path& work) {
 INSTANTIATE_TEST_SUITE_P(
     FromFolder, ReplaceRefusal,
     testing::Values(
-        Refusal{"MissingFolder",
-                {},
-                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
-                {},
-                1,
-                "tarnvik-cli: Cannot open file X: No such file or directory; nothing written\n"},
-        Refusal{"FolderIsAFile",
-                [](const fs::path& work) { writeFile(work / "X", "a file"); },
-                {"replace", "--in-place", "BUNDLE.000", "--from", "X"},
-                {},
-                1,
-                "tarnvik-cli: Cannot open file X: Not a directory; nothing written\n"},
         Refusal{"FolderWhereAFileIs",
                 [](const fs::path& work) {
                     extracted(work);
@@ -785,6 +773,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FromFolderPosix, ReplaceRefusal,
     testing::Values(
+        // The system's reasons as POSIX words them.
+        Refusal{"MissingFolder",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file X: No such file or directory; nothing written\n"},
+        Refusal{"FolderIsAFile",
+                [](const fs::path& work) { writeFile(work / "X", "a file"); },
+                {"replace", "--in-place", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file X: Not a directory; nothing written\n"},
         Refusal{"LinkWhereAFileIs",
                 [](const fs::path& work) {
                     extracted(work);

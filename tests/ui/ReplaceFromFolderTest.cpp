@@ -1,3 +1,4 @@
+#include "BackgroundWork.h"
 #include "DialogScript.h"
 #include "QtDialogProvider.h"
 #include "UnitMain.h"
@@ -12,10 +13,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
+#include <thread>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -228,6 +232,34 @@ private slots:
                               QStringLiteral(": is a folder where the archive has a file."));
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    // Work that takes long shows its progress over the window, and Cancel
+    // there stops it: the call returns once the work has ended.
+    void cancelStopsTheWorkBesideTheWindow() {
+        Window window;
+        bool shown = false;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            auto* dialog = window.form.findChild<QProgressDialog*>();
+            if (!dialog || !dialog->isVisible())
+                return;
+            shown = true;
+            auto* cancel = dialog->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        clicker.start(50);
+        bool stopped = false;
+
+        runInBackground(&window.form, QStringLiteral("Working..."), [&](WorkProgress& progress) {
+            for (quint64 step = 0; progress.advance(step, 1000000); ++step)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = true;
+        });
+
+        QVERIFY(shown);
+        QVERIFY(stopped);
     }
 };
 
