@@ -40,9 +40,11 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
     addList(*layout, QStringLiteral("Files with &no entry, not added (%1):"), preview.withoutEntry,
             "withoutEntryList");
     if (preview.withoutFile > 0) {
-        auto* missing = new QLabel(QStringLiteral("%1 entries have no file in the folder and "
-                                                  "stay as they are.")
-                                       .arg(preview.withoutFile));
+        auto* missing = new QLabel(
+            preview.withoutFile == 1
+                ? QStringLiteral("1 entry has no file in the folder and stays as it is.")
+                : QStringLiteral("%1 entries have no file in the folder and stay as they are.")
+                      .arg(preview.withoutFile));
         missing->setObjectName(QStringLiteral("withoutFileNote"));
         layout->addWidget(missing);
     }
