@@ -102,9 +102,22 @@ void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& l
 // that failed. In place, an archive the folder does not change is left as
 // it is, without a backup; -o writes its copy all the same.
 void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResult& loaded,
-                       std::ostream& out) {
+                       std::ostream& out, Progress& progress) {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+    for (NodeId id = 0; id < archive.tree().size(); ++id)
+        if (const TEntryLocation* location = archive.tree().location(id)) {
+            ++files;
+            bytes += location->Size;
+        }
+    progress.start(files, bytes);
     const FolderComparison comparison =
-        compareWithFolder(*archive.file(), archive.tree(), line.fromFolder);
+        compareWithFolder(*archive.file(), archive.tree(), line.fromFolder,
+                          [&](std::uint64_t filesDone, std::uint64_t bytesDone) {
+                              progress.advance(filesDone, bytesDone);
+                              return true;
+                          });
+    progress.finish();
     const bool write = !line.dryRun && !(line.inPlace && comparison.differing.empty());
     // Made before the write, which closes an archive replaced in place and
     // its tree with it.
@@ -138,7 +151,7 @@ int replaceEntries(const CommandLine& line, std::ostream& out, Progress& progres
                           " of " + std::to_string(loaded.recordsExpected) +
                           " records read; nothing written");
         if (!line.fromFolder.empty())
-            replaceFromFolder(line, archive, loaded, out);
+            replaceFromFolder(line, archive, loaded, out, progress);
         else
             writeArchive(line, archive, loaded, namedReplacements(line, archive.tree()));
     } catch (const ArchiveError& error) {
