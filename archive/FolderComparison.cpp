@@ -74,7 +74,7 @@ ReplacementError mismatch(const std::string& path, OnDisk found, TEntryKind expe
 // Whether the file at `path` holds the entry's bytes exactly; an entry that
 // runs past the end of the archive holds no file's bytes.
 bool holdsEntry(const ArchiveFile& archive, const TEntryLocation& location, const std::string& path,
-                std::uint64_t& size, std::uint64_t& bytesRead) {
+                std::uint64_t& size) {
     std::error_code error;
     const platform::Handle file = platform::openForReading(platform::pathFromUtf8(path), error);
     if (error)
@@ -93,7 +93,6 @@ bool holdsEntry(const ArchiveFile& archive, const TEntryLocation& location, cons
             throw error ? ArchiveError::readError(error) : ArchiveError::readError();
         if (archive.readAt(location.Offset + done, stored, count) != count)
             return false;
-        bytesRead += count;
         if (!std::equal(buffer.get(), buffer.get() + count, stored))
             return false;
         done += count;
@@ -174,11 +173,13 @@ private:
 
     void compare(NodeId entry, const std::string& path) {
         std::uint64_t size = 0;
-        if (holdsEntry(archive_, *tree_.location(entry), path, size, bytesDone_))
+        const TEntryLocation& location = *tree_.location(entry);
+        if (holdsEntry(archive_, location, path, size))
             result_.same.push_back(entry);
         else
             result_.differing.push_back({entry, path, size});
         ++filesDone_;
+        bytesDone_ += location.Size;
         if (progress_ && !progress_(filesDone_, bytesDone_))
             throw ComparisonCancelled();
     }

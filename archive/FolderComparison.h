@@ -38,8 +38,8 @@ struct FolderComparison {
     std::vector<EntryReplacement> replacements() const;
 };
 
-// Told after each file compared; returns false to stop, which throws
-// ComparisonCancelled.
+// Told after each file compared, with the bytes of the entries compared so
+// far; returns false to stop, which throws ComparisonCancelled.
 using ComparisonProgress = std::function<bool(std::uint64_t filesDone, std::uint64_t bytesDone)>;
 
 class ComparisonCancelled : public std::runtime_error {

@@ -5,9 +5,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace tarnvik::ui {
@@ -19,9 +20,13 @@ namespace {
 void addList(QVBoxLayout& layout, const QString& caption, const QStringList& items,
              const char* name) {
     auto* label = new QLabel(caption.arg(items.size()));
-    auto* list = new QListWidget;
+    // A view on the strings, no item objects: an archive of a million
+    // entries lists them all.
+    auto* list = new QListView;
     list->setObjectName(QLatin1String(name));
-    list->addItems(items);
+    list->setModel(new QStringListModel(items, list));
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAccessibleName(label->text().remove(QLatin1Char('&')));
     label->setBuddy(list);
     layout.addWidget(label);

@@ -6,10 +6,11 @@
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -96,9 +97,9 @@ struct Confirmation {
 
 QStringList items(QWidget& dialog, const char* name) {
     QStringList texts;
-    const auto* list = dialog.findChild<QListWidget*>(QLatin1String(name));
-    for (int row = 0; list && row < list->count(); ++row)
-        texts << list->item(row)->text();
+    const auto* list = dialog.findChild<QListView*>(QLatin1String(name));
+    for (int row = 0; list && row < list->model()->rowCount(); ++row)
+        texts << list->model()->index(row, 0).data().toString();
     return texts;
 }
 
