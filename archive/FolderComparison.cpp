@@ -205,7 +205,15 @@ private:
                 result_.withoutEntry.push_back(onDisk(relative));
                 continue;
             }
-            const Listing inside = listFolder(onDisk(relative));
+            // A folder no entry has that cannot be read, such as lost+found,
+            // is listed itself: nothing in it would be put back anyway.
+            Listing inside;
+            try {
+                inside = listFolder(onDisk(relative));
+            } catch (const ArchiveError&) {
+                result_.withoutEntry.push_back(onDisk(relative) + '/');
+                continue;
+            }
             for (auto name = inside.rbegin(); name != inside.rend(); ++name)
                 pending.emplace_back(below(relative, name->first), name->second);
         }

@@ -29,7 +29,8 @@ struct FolderComparison {
     // Entries whose file holds their bytes, in tree order.
     std::vector<NodeId> same;
     // Files below the folder that no entry is written as, as `file` above, in
-    // the order of their names.
+    // the order of their names; a folder of no entry that cannot be read is
+    // listed itself, ending in "/".
     std::vector<std::string> withoutEntry;
     // File entries with no file in the folder; they stay as they are.
     std::uint64_t withoutFile = 0;

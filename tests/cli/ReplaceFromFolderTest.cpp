@@ -147,6 +147,33 @@ TEST_P(ReplaceFromFolder, RoundTripsAnEditedExtraction) {
     EXPECT_FALSE(fs::exists(work / "IN" / (row.fileName + ".orig")));
 }
 
+#ifndef _WIN32
+// A folder no entry has, which the user cannot read (lost+found at the top
+// of a file system), is listed and does not stop the files going back.
+TEST(ReplaceFromFolderExtras, AnUnreadableFolderWithoutAnEntryIsListed) {
+    TempDir work;
+    fs::permissions(work.path(), fs::perms::all);
+    writeFile(work / "GAME.DAT", dataFileWithFiles({{"a.txt", "old"}}));
+    fs::create_directories(work / "X/lost+found");
+    writeFile(work / "X/a.txt", "new");
+    writeFile(work / "X/lost+found/x", "x");
+    fs::permissions(work / "X/lost+found", fs::perms::owner_all);
+
+    ToolProcess process;
+    process.unprivileged = true;
+    const ToolRun run =
+        runTool({"replace", "GAME.DAT", "--from", "X", "--dry-run"}, work.path(), process);
+
+    if (run.status == CannotRunUnprivileged)
+        GTEST_SKIP() << "the user nobody cannot run the tool from this build folder";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(linesOf(run.out),
+              (Lines{"replace   a.txt  (same size, other bytes)", "no entry  X/lost+found/",
+                     "1 entry to replace, 0 the same, 1 file without an entry, 0 entries without "
+                     "a file; nothing written (--dry-run)"}));
+}
+#endif
+
 const std::string Euros(150, '\x80');
 const std::string EurosListed = [] {
     std::string text;
