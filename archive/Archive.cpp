@@ -34,14 +34,15 @@ Archive::Archive() = default;
 Archive::~Archive() = default;
 
 LoadResult Archive::LoadBundle(const std::string& fileName, BusyNotifier* busy) {
-    return load<BundleReader>(fileName, busy);
+    return load<BundleReader>(fileName, ArchiveKind::Bundle, busy);
 }
 
 LoadResult Archive::LoadDataFile(const std::string& fileName, BusyNotifier* busy) {
-    return load<DataFileReader>(fileName, busy);
+    return load<DataFileReader>(fileName, ArchiveKind::Data, busy);
 }
 
-template <class Reader> LoadResult Archive::load(const std::string& fileName, BusyNotifier* busy) {
+template <class Reader>
+LoadResult Archive::load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy) {
     close();
     auto file = std::make_unique<ArchiveFile>(fileName);
     EntryTreeBuilder builder(fileNameWithoutFolder(fileName));
@@ -50,6 +51,8 @@ template <class Reader> LoadResult Archive::load(const std::string& fileName, Bu
     const LoadResult result = reader.readDirectory(builder);
     tree_ = std::move(builder).build();
     FArchive = std::move(file);
+    kind_ = kind;
+    loaded_ = result;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveKind.h"
 #include "EntryTree.h"
 #include "LoadResult.h"
 
@@ -60,12 +61,19 @@ public:
     // hash running beside the window): the file stays open until it ends.
     std::shared_ptr<const ArchiveFile> sharedFile() const { return FArchive; }
     const EntryTree& tree() const { return tree_; }
+    // How the open archive was read, for writing it anew: its kind, and how
+    // far its directory went.
+    ArchiveKind kind() const { return kind_; }
+    const LoadResult& loaded() const { return loaded_; }
 
 private:
-    template <class Reader> LoadResult load(const std::string& fileName, BusyNotifier* busy);
+    template <class Reader>
+    LoadResult load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy);
 
     std::shared_ptr<const ArchiveFile> FArchive;
     EntryTree tree_;
+    ArchiveKind kind_ = ArchiveKind::Bundle;
+    LoadResult loaded_;
 };
 
 // The file name without its folder: what follows the last "/", "\" or ":".

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint64_t FieldLimit = std::uint64_t{1} << 32;
 constexpr std::size_t CopyBufferSize = 1 << 18;
+// The most the kernel copies between two reports of progress.
+constexpr std::size_t ProgressStep = 16 << 20;
 
 // An empty range overlaps nothing: an empty entry inside another's data or
 // past the end of the file shares no byte with anything.
@@ -25,10 +27,80 @@ bool overlaps(std::uint64_t begin, std::uint64_t end, std::uint64_t otherBegin,
     return begin < end && otherBegin < otherEnd && begin < otherEnd && otherBegin < end;
 }
 
+// Non-empty byte ranges, each of its own owner, that answer whether a range
+// overlaps one of another owner in logarithmic time: a replacement of every
+// entry of the largest archive asks once for each.
+class Ranges {
+public:
+    static constexpr std::size_t NoOwner = SIZE_MAX;
+
+    void add(std::uint64_t begin, std::uint64_t end, std::size_t owner) {
+        if (begin < end)
+            ranges_.push_back({begin, end, owner});
+    }
+
+    // Sorts by beginning and notes, for each prefix, the two furthest ends of
+    // different owners: the furthest of an owner other than the asker's is
+    // one of them.
+    void seal() {
+        std::sort(ranges_.begin(), ranges_.end(),
+                  [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        reach_.clear();
+        Reach reach;
+        for (const Range& range : ranges_) {
+            if (range.end > reach.furthest) {
+                reach.second = reach.furthest;
+                reach.furthest = range.end;
+                reach.owner = range.owner;
+            } else if (range.end > reach.second) {
+                reach.second = range.end;
+            }
+            reach_.push_back(reach);
+        }
+    }
+
+    bool overlapsOther(std::uint64_t begin, std::uint64_t end, std::size_t owner) const {
+        if (begin >= end)
+            return false;
+        const auto before = std::lower_bound(
+            ranges_.begin(), ranges_.end(), end,
+            [](const Range& range, std::uint64_t value) { return range.begin < value; });
+        if (before == ranges_.begin())
+            return false;
+        const Reach& reach = reach_[static_cast<std::size_t>(before - ranges_.begin()) - 1];
+        return (reach.owner == owner ? reach.second : reach.furthest) > begin;
+    }
+
+private:
+    struct Range {
+        std::uint64_t begin;
+        std::uint64_t end;
+        std::size_t owner;
+    };
+    struct Reach {
+        std::uint64_t furthest = 0;
+        std::size_t owner = NoOwner;
+        std::uint64_t second = 0;
+    };
+
+    std::vector<Range> ranges_;
+    std::vector<Reach> reach_;
+};
+
+// Every file entry's bytes, each owned by its node.
+Ranges entryRanges(const EntryTree& tree) {
+    Ranges ranges;
+    for (NodeId id = 0; id < tree.size(); ++id)
+        if (const TEntryLocation* location = tree.location(id))
+            ranges.add(location->Offset, std::uint64_t{location->Offset} + location->Size, id);
+    ranges.seal();
+    return ranges;
+}
+
 // Whether the entry's old space can take new bytes without touching any
 // other entry's bytes, the header or the directory.
-bool spaceIsOwn(const EntryTree& tree, const ArchiveLayout& layout, std::uint64_t archiveSize,
-                NodeId entry) {
+bool spaceIsOwn(const EntryTree& tree, const ArchiveLayout& layout, const Ranges& entries,
+                std::uint64_t archiveSize, NodeId entry) {
     const TEntryLocation& location = *tree.location(entry);
     const std::uint64_t begin = location.Offset;
     const std::uint64_t end = begin + location.Size;
@@ -37,14 +109,7 @@ bool spaceIsOwn(const EntryTree& tree, const ArchiveLayout& layout, std::uint64_
     for (const auto& [reservedBegin, reservedEnd] : layout.reserved)
         if (overlaps(begin, end, reservedBegin, reservedEnd))
             return false;
-    for (NodeId other = 0; other < tree.size(); ++other) {
-        const TEntryLocation* otherLocation = tree.location(other);
-        if (other != entry && otherLocation &&
-            overlaps(begin, end, otherLocation->Offset,
-                     std::uint64_t{otherLocation->Offset} + otherLocation->Size))
-            return false;
-    }
-    return true;
+    return !entries.overlapsOther(begin, end, entry);
 }
 
 // The name of a file in its folder, where it is made.
@@ -83,17 +148,38 @@ std::string recordName(NodeId entry) {
     return "entry " + std::to_string(entry);
 }
 
+// The bytes written so far, each step told to the progress, which may stop
+// the write.
+class Tally {
+public:
+    Tally(const ReplacementProgress& progress, std::uint64_t total)
+        : progress_(progress), total_(total) {}
+
+    void add(std::uint64_t bytes) {
+        done_ += bytes;
+        if (progress_ && !progress_(done_, total_))
+            throw ReplacementCancelled();
+    }
+
+private:
+    const ReplacementProgress& progress_;
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+};
+
 // Copies `count` bytes of `from` at `position` to the end of `to`, by the
 // kernel where it can. `readFailure` is what a short read means.
 void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64_t count,
-               const platform::Handle& to, const ArchiveError& readFailure) {
+               const platform::Handle& to, const ArchiveError& readFailure, Tally& tally) {
     std::uint64_t done = 0;
     while (done < count) {
-        const std::size_t copied = platform::copyInKernel(from, position + done, to,
-                                                          static_cast<std::size_t>(count - done));
+        const std::size_t copied = platform::copyInKernel(
+            from, position + done, to,
+            static_cast<std::size_t>(std::min<std::uint64_t>(count - done, ProgressStep)));
         if (copied == 0)
             break;
         done += copied;
+        tally.add(copied);
     }
     if (done == count)
         return;
@@ -107,11 +193,15 @@ void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64
         if (const std::error_code writeFailure = platform::writeAll(to, buffer.get(), chunk))
             throw ArchiveError::writeError(writeFailure);
         done += chunk;
+        tally.add(chunk);
     }
 }
 
+// A file of new bytes, read through once to measure it and let go: a
+// replacement of many entries would run out of descriptors holding them all.
 struct Source {
-    platform::Handle handle;
+    std::string path;
+    platform::FileIdentity identity;
     std::uint64_t size = 0;
     // Whether these are the bytes the entry already holds at its offset.
     bool stored = true;
@@ -129,31 +219,50 @@ bool holdsAlready(const ArchiveFile& archive, const TEntryLocation& location, st
     return std::equal(bytes, bytes + count, buffer);
 }
 
-// Opens the file of new bytes and reads it through: its size is what reading
-// gives, not what the system says (a file of /proc says 0), up to the 4 GiB
-// that no entry reaches past.
-Source readSource(const std::string& path, const ArchiveFile& archive,
-                  const TEntryLocation* location) {
+platform::Handle openSource(const std::string& path, platform::FileIdentity& identity) {
     std::error_code error;
-    Source source;
-    source.handle = platform::openForReading(platform::pathFromUtf8(path), error);
+    platform::Handle handle = platform::openForReading(platform::pathFromUtf8(path), error);
+    std::uint64_t size = 0;
+    if (!error)
+        error = platform::identify(handle, identity, size);
     if (error)
         throw ArchiveError::cannotOpen(path, error);
+    return handle;
+}
+
+// Opens the file of new bytes and reads it through: its size is what reading
+// gives, not what the system says (a file of /proc says 0), up to the 4 GiB
+// that no entry reaches past. `buffer` holds 2 * CopyBufferSize bytes.
+Source readSource(const std::string& path, const ArchiveFile& archive,
+                  const TEntryLocation* location, char* buffer) {
+    Source source;
+    source.path = path;
+    const platform::Handle handle = openSource(path, source.identity);
     source.stored = location != nullptr;
-    const std::unique_ptr<char[]> buffer(new char[2 * CopyBufferSize]);
-    char* const stored = buffer.get() + CopyBufferSize;
+    char* const stored = buffer + CopyBufferSize;
     while (source.size < FieldLimit) {
+        std::error_code error;
         const std::size_t count =
-            platform::readAt(source.handle, source.size, buffer.get(), CopyBufferSize, error);
+            platform::readAt(handle, source.size, buffer, CopyBufferSize, error);
         if (error)
             throw ArchiveError::readError(error);
         if (count == 0)
             break;
-        source.stored = source.stored &&
-                        holdsAlready(archive, *location, source.size, buffer.get(), count, stored);
+        source.stored =
+            source.stored && holdsAlready(archive, *location, source.size, buffer, count, stored);
         source.size += count;
     }
     return source;
+}
+
+// Copies the bytes measured, from the file measured: another file put under
+// its name meanwhile is refused, and one that has shrunk is a short read.
+void copySource(const Source& source, const platform::Handle& to, Tally& tally) {
+    platform::FileIdentity identity;
+    const platform::Handle handle = openSource(source.path, identity);
+    if (identity != source.identity)
+        throw ReplacementError(source.path + ": was replaced by another file while it was read");
+    copyRange(handle, 0, source.size, to, ArchiveError::readError(), tally);
 }
 
 void writeField(const platform::Handle& to, std::uint32_t value) {
@@ -197,39 +306,44 @@ ReplacementPlan planReplacement(const EntryTree& tree, const ArchiveLayout& layo
                                 const std::vector<std::uint64_t>& sizes,
                                 const std::vector<bool>& stored) {
     enum class Place { Kept, Over, AtEnd };
+    const Ranges entryBytes = entryRanges(tree);
+    std::vector<bool> named(tree.size());
     std::vector<Place> places;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const NodeId entry = entries[i];
         const TEntryLocation* location = tree.location(entry);
         if (!location || tree.record(entry) == NoRecord)
             throw ReplacementError(recordName(entry) + " is not a file");
-        if (std::count(entries.begin(), entries.begin() + i, entry) != 0)
+        if (named[entry])
             throw ReplacementError(recordName(entry) + " is named twice");
+        named[entry] = true;
         places.push_back(stored[i] ? Place::Kept
                          : sizes[i] <= location->Size &&
-                                 spaceIsOwn(tree, layout, archiveSize, entry)
+                                 spaceIsOwn(tree, layout, entryBytes, archiveSize, entry)
                              ? Place::Over
                              : Place::AtEnd);
     }
     // Bytes kept where they are must hold no field the plan changes. Those that
     // do go to the end, which changes their offset field in turn.
-    auto changesFieldIn = [&](std::uint64_t begin, std::uint64_t end) {
+    const auto changedFields = [&] {
+        Ranges fields;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::uint64_t record = recordPosition(tree, layout, entries[i]);
-            if (sizes[i] != tree.location(entries[i])->Size &&
-                overlaps(begin, end, record + layout.sizeField, record + layout.sizeField + 4))
-                return true;
-            if (places[i] == Place::AtEnd &&
-                overlaps(begin, end, record + layout.offsetField, record + layout.offsetField + 4))
-                return true;
+            if (sizes[i] != tree.location(entries[i])->Size)
+                fields.add(record + layout.sizeField, record + layout.sizeField + 4, 2 * i);
+            if (places[i] == Place::AtEnd)
+                fields.add(record + layout.offsetField, record + layout.offsetField + 4, 2 * i + 1);
         }
-        return false;
+        fields.seal();
+        return fields;
     };
     for (bool moved = true; moved;) {
         moved = false;
+        const Ranges fields = changedFields();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::uint64_t begin = tree.location(entries[i])->Offset;
-            if (places[i] == Place::Kept && changesFieldIn(begin, begin + sizes[i])) {
+            if (places[i] == Place::Kept &&
+                fields.overlapsOther(begin, begin + sizes[i], Ranges::NoOwner)) {
                 places[i] = Place::AtEnd;
                 moved = true;
             }
@@ -333,14 +447,16 @@ void ReplacedArchive::publish() {
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
-                                     const ReplacementOutput& output) {
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress) {
     std::vector<Source> sources;
+    const std::unique_ptr<char[]> buffer(new char[2 * CopyBufferSize]);
     std::vector<NodeId> entries;
     std::vector<std::uint64_t> sizes;
     std::vector<bool> stored;
     for (const EntryReplacement& replacement : replacements) {
-        sources.push_back(
-            readSource(replacement.source, archive, tree.location(replacement.entry)));
+        sources.push_back(readSource(replacement.source, archive, tree.location(replacement.entry),
+                                     buffer.get()));
         entries.push_back(replacement.entry);
         sizes.push_back(sources.back().size);
         stored.push_back(sources.back().stored);
@@ -364,20 +480,25 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
         if (const std::error_code error = platform::copyAccess(archive.handle(), file))
             throw ArchiveError::cannotCreate(output.path, error);
 
+    std::uint64_t total = archive.size() * (output.backup.empty() ? 1 : 2);
+    for (const std::size_t content : plan.appended)
+        total += sizes[content];
+    Tally tally(progress, total);
     const ArchiveError archiveShort = ArchiveError::readError();
     std::uint64_t position = 0;
     for (const ReplacementPlan::Piece& piece : plan.pieces) {
-        copyRange(archive.handle(), position, piece.position - position, file, archiveShort);
-        if (piece.content == ReplacementPlan::Field)
+        copyRange(archive.handle(), position, piece.position - position, file, archiveShort, tally);
+        if (piece.content == ReplacementPlan::Field) {
             writeField(file, piece.value);
-        else
-            copyRange(sources[piece.content].handle, 0, piece.length, file,
-                      ArchiveError::readError());
+            tally.add(4);
+        } else {
+            copySource(sources[piece.content], file, tally);
+        }
         position = piece.position + piece.length;
     }
-    copyRange(archive.handle(), position, archive.size() - position, file, archiveShort);
+    copyRange(archive.handle(), position, archive.size() - position, file, archiveShort, tally);
     for (const std::size_t content : plan.appended)
-        copyRange(sources[content].handle, 0, sizes[content], file, ArchiveError::readError());
+        copySource(sources[content], file, tally);
 
     if (!output.backup.empty()) {
         std::error_code error;
@@ -388,7 +509,8 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
             error = platform::copyAccess(archive.handle(), replaced.backup_.handle);
         if (error)
             throw ArchiveError::cannotCreate(output.backup, error);
-        copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort);
+        copyRange(archive.handle(), 0, archive.size(), replaced.backup_.handle, archiveShort,
+                  tally);
     }
     return replaced;
 }

@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ class ReplacementError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A write stopped because its progress said so; nothing is left behind.
+class ReplacementCancelled : public std::runtime_error {
+public:
+    ReplacementCancelled() : std::runtime_error("cancelled") {}
+};
+
+// Told as the new archive is written: the bytes written so far of all it
+// takes, the backup's included. Returns false to stop the write.
+using ReplacementProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // A file entry (a node of the archive's tree) and the file whose bytes it is
 // to hold.
@@ -104,7 +115,8 @@ private:
     friend ReplacedArchive writeReplacedArchive(const ArchiveFile&, const EntryTree&,
                                                 const ArchiveLayout&,
                                                 const std::vector<EntryReplacement>&,
-                                                const ReplacementOutput&);
+                                                const ReplacementOutput&,
+                                                const ReplacementProgress&);
     ReplacedArchive(const std::string& output, platform::NewFileAccess access);
 
     // Folders made for the output, deepest first: removed again (those still
@@ -129,10 +141,12 @@ private:
 // Writes `archive` with the replacements as the new file `output.path`, to
 // be published (replacing one that is there, never `archive` itself; never a
 // device, fifo or socket). Throws ReplacementError or ArchiveError; nothing
-// is left behind on an error.
+// is left behind on an error. Throws ReplacementCancelled when `progress`
+// says to stop.
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
-                                     const ReplacementOutput& output);
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress = {});
 
 } // namespace tarnvik

@@ -121,7 +121,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (line.command == Command::Diff)
         return diffArchives(line, out, progress);
     if (line.command == Command::Replace)
-        return replaceEntries(line, progress);
+        return replaceEntries(line, out, progress);
     if (line.command == Command::Find)
         return findInArchives(line, out, progress);
     if (line.command == Command::Mount)

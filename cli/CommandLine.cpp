@@ -19,6 +19,8 @@ constexpr std::string_view Usage =
     "       tarnvik-cli diff    [--kind K] [--kind-old K] [--kind-new K] [--json] OLD NEW\n"
     "       tarnvik-cli replace [--kind K] (-o OUT | --in-place [--no-backup])\n"
     "                           ARCHIVE PATH=FILE...\n"
+    "       tarnvik-cli replace [--kind K] (-o OUT | --in-place [--no-backup] | --dry-run)\n"
+    "                           [--json] ARCHIVE --from DIR\n"
     "       tarnvik-cli find    [--kind K] [--json] PATTERN PATH...\n"
     "       tarnvik-cli mount   [--kind K] [-f] ARCHIVE MOUNTPOINT\n"
     "       tarnvik-cli --help | --version\n";
@@ -57,6 +59,10 @@ constexpr std::string_view Help =
     "            (#1 the first); write a \"=\" or \"#\" in PATH as \\x3D or \\x23.\n"
     "            A folder, a PATH that matches nothing or several files, a\n"
     "            directory that ends early or an entry beyond 4 GiB writes nothing.\n"
+    "            With --from DIR, DIR is laid out as extract of the whole archive\n"
+    "            writes it: every entry whose file there differs takes its bytes,\n"
+    "            in one write, and the report lists each \"replace\", \"same\" and\n"
+    "            \"no entry\" (a file no entry is written as, never added).\n"
     "  find      Print the folders and files whose names match PATTERN, in each\n"
     "            archive PATH and in every archive below each folder PATH whose\n"
     "            name says its kind, folders walked in name order. PATTERN is part\n"
@@ -75,7 +81,7 @@ constexpr std::string_view Help =
     "                      BUNDLE.nnn is a Bundle archive, NAME.DAT a Data file\n"
     "                      (any case). find reads the archives it is given as\n"
     "                      K, and below folders only archives named as K.\n"
-    "  --json              list, diff, find: print JSON Lines.\n"
+    "  --json              list, diff, find, replace --from: print JSON Lines.\n"
     "  --hash              list: add each file's SHA-256.\n"
     "  --kind-old K, --kind-new K\n"
     "                      diff: the kind of OLD or NEW alone.\n"
@@ -85,6 +91,10 @@ constexpr std::string_view Help =
     "                      is whole, keeping the old one as ARCHIVE.orig, which\n"
     "                      must not exist yet.\n"
     "  --no-backup         replace --in-place: keep no ARCHIVE.orig.\n"
+    "  --from DIR          replace: put back the files of DIR that differ from\n"
+    "                      their entries, DIR laid out as extract writes it.\n"
+    "  --dry-run           replace --from: report what would be replaced and\n"
+    "                      write nothing.\n"
     "  -f, --foreground    mount: stay in the foreground until unmounted.\n"
     "  -o DIR, --output=DIR\n"
     "                      extract: write below DIR (made if missing) instead of\n"
@@ -125,6 +135,8 @@ enum OptionCode {
     KindNew,
     InPlace,
     NoBackup,
+    From,
+    DryRun,
     Foreground = 'f'
 };
 
@@ -164,6 +176,9 @@ OptionTable optionsFor(Command command) {
                  {"output", required_argument, nullptr, 'o'},
                  {"in-place", no_argument, nullptr, InPlace},
                  {"no-backup", no_argument, nullptr, NoBackup},
+                 {"from", required_argument, nullptr, From},
+                 {"dry-run", no_argument, nullptr, DryRun},
+                 {"json", no_argument, nullptr, Json},
                  end}};
     case Command::Find:
         return {"-:h", {help, kind, {"json", no_argument, nullptr, Json}, end}};
@@ -257,6 +272,14 @@ private:
             return;
         case NoBackup:
             line_.backup = false;
+            return;
+        case From:
+            line_.fromFolder = optarg;
+            if (line_.fromFolder.empty())
+                fail(typedOption(code) + " needs a folder name");
+            return;
+        case DryRun:
+            line_.dryRun = true;
             return;
         case Json:
             line_.json = true;
@@ -407,6 +430,12 @@ private:
     }
 
     void takeReplacements(std::span<char* const> arguments) {
+        if (!line_.fromFolder.empty())
+            return takeFolderReplacement(arguments);
+        if (line_.dryRun)
+            throw UsageError("--dry-run goes with --from");
+        if (line_.json)
+            throw UsageError("--json goes with --from");
         if (line_.inPlace == !line_.outputFile.empty())
             throw UsageError(line_.inPlace ? "replace takes -o OUT or --in-place, not both"
                                            : "replace needs -o OUT or --in-place");
@@ -416,6 +445,19 @@ private:
             throw UsageError("replace needs PATH=FILE");
         for (const std::string_view argument : arguments)
             line_.replacements.push_back(readReplacement(argument));
+    }
+
+    // --from DIR stands for every PATH=FILE; --dry-run needs no place to write.
+    void takeFolderReplacement(std::span<char* const> arguments) {
+        if (!arguments.empty())
+            throw UsageError("replace --from takes ARCHIVE alone, not '" + shown(arguments[0]) +
+                             "'");
+        if (line_.inPlace && !line_.outputFile.empty())
+            throw UsageError("replace takes -o OUT or --in-place, not both");
+        if (!line_.dryRun && !line_.inPlace && line_.outputFile.empty())
+            throw UsageError("replace needs -o OUT, --in-place or --dry-run");
+        if (!line_.backup && !line_.inPlace)
+            throw UsageError("--no-backup goes with --in-place");
     }
 
     // PATH=FILE, the PATH perhaps ending in #N. A "=" inside a name is

@@ -43,6 +43,10 @@ struct CommandLine {
     bool inPlace = false;
     bool backup = true;
     std::vector<ReplacementArgument> replacements;
+    // replace --from: the folder laid out as an extraction of the whole
+    // archive, whose differing files go back; with --dry-run only reported.
+    std::string fromFolder;
+    bool dryRun = false;
     // find: what to look for and where (archives and folders); the kind only
     // where --kind gave one, as the names of the archives decide otherwise.
     std::string pattern;

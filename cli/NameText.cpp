@@ -91,42 +91,45 @@ void appendShownText(std::string& out, std::string_view utf8) {
 }
 
 void appendJsonName(std::string& out, std::string_view archiveName) {
-    const auto special = [](unsigned char byte) { return byte == '"' || byte == '\\'; };
     if (isPrintableAscii(archiveName) &&
         archiveName.find_first_of("\"\\") == std::string_view::npos) {
         out += archiveName;
         return;
     }
-    appendEscaped(out, windows1252ToUtf8(archiveName), special,
-                  [](std::string& text, unsigned char c) {
-                      switch (c) {
-                      case '"':
-                          text += "\\\"";
-                          return;
-                      case '\\':
-                          text += "\\\\";
-                          return;
-                      case '\b':
-                          text += "\\b";
-                          return;
-                      case '\f':
-                          text += "\\f";
-                          return;
-                      case '\n':
-                          text += "\\n";
-                          return;
-                      case '\r':
-                          text += "\\r";
-                          return;
-                      case '\t':
-                          text += "\\t";
-                          return;
-                      default:
-                          break;
-                      }
-                      text += "\\u00";
-                      appendHex(text, c);
-                  });
+    appendJsonText(out, windows1252ToUtf8(archiveName));
+}
+
+void appendJsonText(std::string& out, std::string_view utf8) {
+    const auto special = [](unsigned char byte) { return byte == '"' || byte == '\\'; };
+    appendEscaped(out, utf8, special, [](std::string& text, unsigned char c) {
+        switch (c) {
+        case '"':
+            text += "\\\"";
+            return;
+        case '\\':
+            text += "\\\\";
+            return;
+        case '\b':
+            text += "\\b";
+            return;
+        case '\f':
+            text += "\\f";
+            return;
+        case '\n':
+            text += "\\n";
+            return;
+        case '\r':
+            text += "\\r";
+            return;
+        case '\t':
+            text += "\\t";
+            return;
+        default:
+            break;
+        }
+        text += "\\u00";
+        appendHex(text, c);
+    });
 }
 
 } // namespace tarnvik::cli

@@ -20,5 +20,7 @@ void appendShownText(std::string& out, std::string_view utf8);
 
 // Inside a JSON string: quote, backslash and the control characters escaped.
 void appendJsonName(std::string& out, std::string_view archiveName);
+// The same for text that is UTF-8 already, such as a name on disk.
+void appendJsonText(std::string& out, std::string_view utf8);
 
 } // namespace tarnvik::cli

@@ -1,18 +1,22 @@
 #include "ReplaceCommand.h"
 
 #include "CommandLine.h"
+#include "FolderReport.h"
 #include "PathArgument.h"
 #include "Progress.h"
 #include "RemovePartialOnSignal.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/FolderComparison.h"
+#include "archive/InPlaceTarget.h"
 #include "archive/PathSelection.h"
 #include "archive/Platform.h"
 #include "archive/Replacement.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace tarnvik::cli {
 
@@ -49,45 +53,6 @@ NodeId entryFor(const EntryTree& tree, const ReplacementArgument& argument) {
     return files.front();
 }
 
-// The file an in-place replacement writes: the archive, or the file its
-// symbolic link leads to, which is replaced where it is so that the link
-// stays. That must be the file read: a link changed since is refused.
-std::string inPlaceTarget(const std::string& archivePath, const platform::Handle& archive) {
-    const std::filesystem::path path = platform::pathFromUtf8(archivePath);
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return archivePath;
-    const std::string target = platform::utf8FromPath(std::filesystem::canonical(path, error));
-    platform::FileIdentity read;
-    platform::FileIdentity found;
-    std::uint64_t size = 0;
-    platform::Handle targetFile;
-    if (!error)
-        targetFile = platform::openForReading(platform::pathFromUtf8(target), error);
-    if (!error)
-        error = platform::identify(archive, read, size);
-    if (!error)
-        error = platform::identify(targetFile, found, size);
-    if (error)
-        throw ArchiveError::cannotOpen(archivePath, error);
-    if (read != found)
-        throw Refusal(archivePath + ": the link was changed while it was read");
-    return target;
-}
-
-// A new file taking the archive's name would part it from its other names,
-// which would keep the old bytes; writing over the same file in place could
-// not survive a crash half-way.
-void refuseOtherNames(const std::string& archivePath, const platform::Handle& archive) {
-    std::uint64_t names = 0;
-    if (const std::error_code error = platform::linkCount(archive, names))
-        throw ArchiveError::cannotOpen(archivePath, error);
-    if (names > 1)
-        throw Refusal(archivePath + ": has " + std::to_string(names) +
-                      " names (hard links), which would keep the old archive; write the new "
-                      "one with -o OUT instead");
-}
-
 void checkOutputIsNotArchive(const CommandLine& line) {
     std::error_code error;
     if (std::filesystem::equivalent(platform::pathFromUtf8(line.outputFile),
@@ -95,9 +60,82 @@ void checkOutputIsNotArchive(const CommandLine& line) {
         throw Refusal(line.outputFile + ": is the archive itself; use --in-place");
 }
 
+// The entries and files PATH=FILE... name.
+std::vector<EntryReplacement> namedReplacements(const CommandLine& line, const EntryTree& tree) {
+    std::vector<EntryReplacement> replacements;
+    for (const ReplacementArgument& argument : line.replacements) {
+        const NodeId entry = entryFor(tree, argument);
+        const bool twice = std::any_of(replacements.begin(), replacements.end(),
+                                       [&](const auto& r) { return r.entry == entry; });
+        if (twice)
+            throw Refusal(writePathArgument(argument.path) + ": is named twice");
+        replacements.push_back({entry, argument.file});
+    }
+    return replacements;
+}
+
+void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& loaded,
+                  const std::vector<EntryReplacement>& replacements) {
+    const ArchiveFormat format =
+        line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
+    const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
+    const RemovePartialOnSignal removePartial;
+    if (line.inPlace) {
+        const platform::Handle& read = archive.file()->handle();
+        const std::string target = inPlaceTarget(line.archive, read);
+        refuseOtherNames(line.archive, read, "write the new one with -o OUT instead");
+        ReplacedArchive replaced = writeReplacedArchive(
+            *archive.file(), archive.tree(), layout, replacements,
+            {.path = target, .inPlace = true, .backup = line.backup ? target + ".orig" : ""});
+        archive.close();
+        replaced.publish();
+    } else {
+        checkOutputIsNotArchive(line);
+        writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
+                             {.path = line.outputFile, .inPlace = false, .backup = {}})
+            .publish();
+    }
+}
+
+// Puts back the files of the folder that differ from their entries, in one
+// write, and reports after it, so that the report never tells of a write
+// that failed. In place, an archive the folder does not change is left as
+// it is, without a backup; -o writes its copy all the same.
+void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResult& loaded,
+                       std::ostream& out, Progress& progress) {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+    for (NodeId id = 0; id < archive.tree().size(); ++id)
+        if (const TEntryLocation* location = archive.tree().location(id)) {
+            ++files;
+            bytes += location->Size;
+        }
+    progress.start(files, bytes);
+    const FolderComparison comparison =
+        compareWithFolder(*archive.file(), archive.tree(), line.fromFolder,
+                          [&](std::uint64_t filesDone, std::uint64_t bytesDone) {
+                              progress.advance(filesDone, bytesDone);
+                              return true;
+                          });
+    progress.finish();
+    const bool write = !line.dryRun && !(line.inPlace && comparison.differing.empty());
+    // Made before the write, which closes an archive replaced in place and
+    // its tree with it.
+    std::ostringstream report;
+    writeFolderReport(archive.tree(), comparison, line.dryRun, line.json, report);
+    if (write)
+        writeArchive(line, archive, loaded, comparison.replacements());
+    out << report.view();
+    out.flush();
+    if (!out)
+        throw Refusal(write ? "Stream write error: the report could not be written; the archive "
+                              "was written"
+                            : "Stream write error");
+}
+
 } // namespace
 
-int replaceEntries(const CommandLine& line, Progress& progress) {
+int replaceEntries(const CommandLine& line, std::ostream& out, Progress& progress) {
     Archive archive;
     LoadResult loaded;
     try {
@@ -112,34 +150,10 @@ int replaceEntries(const CommandLine& line, Progress& progress) {
             throw Refusal("the directory ends early: " + std::to_string(loaded.recordsRead) +
                           " of " + std::to_string(loaded.recordsExpected) +
                           " records read; nothing written");
-        std::vector<EntryReplacement> replacements;
-        for (const ReplacementArgument& argument : line.replacements) {
-            const NodeId entry = entryFor(archive.tree(), argument);
-            const bool twice = std::any_of(replacements.begin(), replacements.end(),
-                                           [&](const auto& r) { return r.entry == entry; });
-            if (twice)
-                throw Refusal(writePathArgument(argument.path) + ": is named twice");
-            replacements.push_back({entry, argument.file});
-        }
-        const ArchiveFormat format =
-            line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
-        const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
-        const RemovePartialOnSignal removePartial;
-        if (line.inPlace) {
-            const platform::Handle& read = archive.file()->handle();
-            const std::string target = inPlaceTarget(line.archive, read);
-            refuseOtherNames(line.archive, read);
-            ReplacedArchive replaced = writeReplacedArchive(
-                *archive.file(), archive.tree(), layout, replacements,
-                {.path = target, .inPlace = true, .backup = line.backup ? target + ".orig" : ""});
-            archive.close();
-            replaced.publish();
-        } else {
-            checkOutputIsNotArchive(line);
-            writeReplacedArchive(*archive.file(), archive.tree(), layout, replacements,
-                                 {.path = line.outputFile, .inPlace = false, .backup = {}})
-                .publish();
-        }
+        if (!line.fromFolder.empty())
+            replaceFromFolder(line, archive, loaded, out, progress);
+        else
+            writeArchive(line, archive, loaded, namedReplacements(line, archive.tree()));
     } catch (const ArchiveError& error) {
         progress.report(error.withReason() + "; nothing written");
         return Refused;

@@ -14,6 +14,7 @@
 #include "ListColumnFit.h"
 #include "OpenAddress.h"
 #include "PropertiesDialog.h"
+#include "ReplaceFromFolder.h"
 #include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
 
@@ -390,6 +391,7 @@ void TFormMain::createMenu() {
     miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
     miExtract1->setEnabled(false);
     connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
+    new ReplaceFromFolder(*this, dialogs_, *file);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
     // Windows has no key to quit by, only Alt+F4 to close: Ctrl+Q there.

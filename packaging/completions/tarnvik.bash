@@ -55,13 +55,17 @@ _tarnvik_cli() {
         [[ $command == extract ]] && _filedir -d || _filedir
         return
     fi
+    if [[ $prev == --from ]]; then
+        _filedir -d
+        return
+    fi
     if [[ $cur == -* ]]; then
         local options="--help --kind"
         case $command in
         list) options+=" --json --hash" ;;
         extract) options+=" --output --overwrite --verbose" ;;
         diff) options+=" --kind-old --kind-new --json" ;;
-        replace) options+=" --output --in-place --no-backup" ;;
+        replace) options+=" --output --in-place --no-backup --from --dry-run --json" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

@@ -119,4 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
                               Chain{2000, LongName, 1000}, true}),
     [](const auto& row) { return row.param.title; });
 
+#ifndef _WIN32
+// Every file of a folder of many edited and put back at once: each file is
+// read, measured and copied with a descriptor of its own in turn, never all
+// held together.
+TEST(ReplaceFromFolderUnderALimit, PutsBackAThousandFilesWithSixteenDescriptors) {
+    TempDir dir;
+    writeFile(dir / "MANY.DAT", folderOfMany());
+    ASSERT_EQ(runTool({"extract", "-o", "X", "MANY.DAT"}, dir.path()).status, 0);
+    for (std::uint16_t i = 0; i < ManyFiles; ++i)
+        writeFile(dir / "X/d" / ("f" + std::to_string(i)), "edited " + manyContent(i));
+
+    ToolProcess process;
+    process.descriptorLimit = 16;
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT.DAT", "MANY.DAT", "--from", "X"}, dir.path(), process);
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("\n1000 entries replaced, 0 the same, 0 files without an "
+                                  "entry, 0 entries without a file\n"));
+    ASSERT_EQ(runTool({"extract", "-o", "AGAIN", "OUT.DAT"}, dir.path()).status, 0);
+    EXPECT_EQ(diskListing(dir / "AGAIN"), diskListing(dir / "X"));
+}
+#endif
+
 } // namespace

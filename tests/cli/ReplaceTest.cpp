@@ -695,4 +695,131 @@ INSTANTIATE_TEST_SUITE_P(
                 "written\n"}),
     [](const auto& row) { return row.param.title; });
 
+// The folder X is BUNDLE.000 extracted (data/a.txt, b.bin, b~2.bin), with
+// one thing in it that cannot go back.
+void extracted(const fs::path& work) {
+    fs::create_directories(work / "X/data");
+    writeFile(work / "X/data/a.txt", "hello");
+    writeFile(work / "X/b.bin", "xyz");
+    writeFile(work / "X/b~2.bin", "again, edited");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromFolder, ReplaceRefusal,
+    testing::Values(
+        Refusal{"FolderWhereAFileIs",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::remove(work / "X/b.bin");
+                    fs::create_directory(work / "X/b.bin");
+                },
+                {"replace", "--in-place", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: X/b.bin: is a folder where the archive has a file\n"},
+        Refusal{"FileWhereAFolderIs",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::remove_all(work / "X/data");
+                    writeFile(work / "X/data", "not a folder");
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X/"},
+                {},
+                1,
+                "tarnvik-cli: X/data: is a file where the archive has a folder\n"},
+        Refusal{"UnreadableFile",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::permissions(work / "X/b~2.bin", fs::perms::none);
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
+                1,
+                "tarnvik-cli: Cannot open file X/b~2.bin: Permission denied; nothing written\n"},
+        Refusal{"DiskFull",
+                [](const fs::path& work) {
+                    fs::create_directory(work / "X");
+                    writeFile(work / "X/small", "abc");
+                    writeFile(work / "X/big", std::string(200000, 'B'));
+                },
+                {"replace", "-o", "OUT", "BIG.DAT", "--from", "X"},
+                {.out = {}, .fileSizeLimit = 150000, .unprivileged = false, .whileRunning = {}},
+                1,
+                "tarnvik-cli: Stream write error: File too large; nothing written\n"},
+        Refusal{"FromWithPaths",
+                [](const fs::path& work) { extracted(work); },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X", "b.bin=new.bin"},
+                {},
+                2,
+                "tarnvik-cli: replace --from takes ARCHIVE alone, not 'b.bin=new.bin'\n"
+                "Try 'tarnvik-cli --help' for more information.\n"},
+        Refusal{"DryRunWithoutFrom",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "--dry-run", "b.bin#1=new.bin"},
+                {},
+                2,
+                "tarnvik-cli: --dry-run goes with --from\n"
+                "Try 'tarnvik-cli --help' for more information.\n"},
+        Refusal{"NowhereToWrite",
+                [](const fs::path& work) { extracted(work); },
+                {"replace", "BUNDLE.000", "--from", "X"},
+                {},
+                2,
+                "tarnvik-cli: replace needs -o OUT, --in-place or --dry-run\n"
+                "Try 'tarnvik-cli --help' for more information.\n"}),
+    [](const auto& row) { return row.param.title; });
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    FromFolderPosix, ReplaceRefusal,
+    testing::Values(
+        // The system's reasons as POSIX words them.
+        Refusal{"MissingFolder",
+                {},
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file X: No such file or directory; nothing written\n"},
+        Refusal{"FolderIsAFile",
+                [](const fs::path& work) { writeFile(work / "X", "a file"); },
+                {"replace", "--in-place", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file X: Not a directory; nothing written\n"},
+        Refusal{"LinkWhereAFileIs",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::remove(work / "X/b.bin");
+                    fs::create_symlink("../new.bin", work / "X/b.bin");
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: X/b.bin: is a symbolic link where the archive has a file; links "
+                "are not followed\n"},
+        Refusal{"LinkWhereAFolderIs",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::rename(work / "X/data", work / "elsewhere");
+                    fs::create_directory_symlink("../elsewhere", work / "X/data");
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: X/data: is a symbolic link where the archive has a folder; links "
+                "are not followed\n"},
+        // A fifo would block the first read of it for good.
+        Refusal{"FifoWhereAFileIs",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::remove(work / "X/b.bin");
+                    ASSERT_EQ(::mkfifo((work / "X/b.bin").c_str(), 0644), 0);
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: Cannot open file X/b.bin: Not a regular file; nothing written\n"}),
+    [](const auto& row) { return row.param.title; });
+#endif
+
 } // namespace

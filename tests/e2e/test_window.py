@@ -763,6 +763,50 @@ class SignalTest(WindowTest):
         self.exit_program()
 
 
+class ReplaceFromFolderTest(WindowTest):
+    def test_an_extracted_and_edited_folder_goes_back_in_place(self):
+        archive = os.path.join(self.work, "BUNDLE.000")
+        shutil.copyfile(BUNDLE, archive)
+        folder = os.path.join(self.work, "X")
+        subprocess.run([TARNVIK_CLI, "extract", "-o", folder, archive], check=True,
+                       capture_output=True)
+        with open(os.path.join(folder, "readme.txt"), "ab") as file:
+            file.write(b"edited\r\n")
+        with open(os.path.join(folder, "notes.txt"), "wb") as file:
+            file.write(b"no entry")
+        self.start_program(archive)
+        self.wait_panes()
+
+        self.window.menu("File", "Replace from Folder...")
+        chooser = self.window.wait_top_level("dialog", "the folder dialog")
+        self.accept_file(chooser, folder, "Choose", label="Directory:")
+        dialog = wait_until(
+            lambda: self.window.top_level("dialog", "Tarnvik 1.0 - Replace from Folder"),
+            sr.TIMEOUT, "the confirmation")
+        lists = {entry.get_name(): [item.get_name() for item in sr.children(entry)]
+                 for entry in sr.find_all(dialog, "list")}
+        self.assertEqual(lists["Entries to replace (1):"], ["readme.txt  (size 63 -> 71)"])
+        self.assertEqual(len(lists["The same, left alone (30):"]), 30)
+        self.assertEqual(lists["Files with no entry, not added (1):"], ["notes.txt"])
+        sr.do_action(sr.find(dialog, "push button", "Replace"), "Press")
+        self.window.wait_closed(dialog, "the confirmation")
+
+        backup = archive + ".orig"
+        wait_until(lambda: os.path.exists(backup), sr.TIMEOUT, "the backup")
+        self.assertTrue(filecmp.cmp(backup, BUNDLE, shallow=False))
+        diff = subprocess.run([TARNVIK_CLI, "diff", "--kind", "bundle", backup, archive],
+                              capture_output=True, text=True)
+        self.assertEqual(diff.stdout, "changed      readme.txt  (size 63 -> 71)\n")
+        again = subprocess.run([TARNVIK_CLI, "replace", archive, "--from", folder, "--dry-run"],
+                               capture_output=True, text=True, check=True)
+        self.assertTrue(again.stdout.endswith("\n0 entries to replace, 31 the same, 1 file without "
+                                              "an entry, 0 entries without a file; nothing "
+                                              "written (--dry-run)\n"), again.stdout)
+        self.check_no_message_box()
+        self.assertEqual(self.window.title(), "Tarnvik 1.0 - BUNDLE.000")
+        self.exit_program()
+
+
 def in_order(rows, key):
     keys = [key(row) for row in rows]
     return keys == sorted(keys)

@@ -35,7 +35,8 @@ tarnvik-cli list |BUNDLE.000 GAME.DAT bundle.017 folder notes.dat
 tarnvik-cli list --kind |bundle data
 tarnvik-cli extract --|--help --kind --output --overwrite --verbose
 tarnvik-cli diff --kind-new |bundle data
-tarnvik-cli replace --|--help --in-place --kind --no-backup --output
+tarnvik-cli replace --|--dry-run --from --help --in-place --json --kind --no-backup --output
+tarnvik-cli replace BUNDLE.000 --from |folder
 tarnvik |BUNDLE.000 GAME.DAT bundle.017 folder notes.dat
 tarnvik --|--help --help-all --kind --version"
 

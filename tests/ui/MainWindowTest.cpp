@@ -153,7 +153,7 @@ private slots:
             "(*.*)|*.*",
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
-            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN1 miExit1",
+            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miReplaceFromFolder1 miN1 miExit1",
             "Edit=miFind1",
             "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1",
             "Help=miHomePage1 miN3 miAbout1",

@@ -1,0 +1,269 @@
+#include "BackgroundWork.h"
+#include "DialogScript.h"
+#include "QtDialogProvider.h"
+#include "UnitMain.h"
+#include "WindowTestMain.h"
+#include "fixture/ArchiveImages.h"
+#include "fixture/TempDir.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <thread>
+
+using namespace tarnvik;
+using namespace tarnvik::fixture;
+using namespace tarnvik::ui;
+using namespace tarnvik::ui::test;
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+namespace {
+
+QString qPath(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// Two files of one path, which extraction writes as dup.bin and dup~2.bin.
+const std::vector<StoredFile> Stored{
+    {"\\data\\a.txt", "hello"}, {"\\dup.bin", "one"}, {"\\dup.bin", "two"}, {"\\keep.txt", "keep"}};
+
+// The archive extracted, two files edited and one added.
+void writeEditedFolder(const fs::path& folder) {
+    fs::create_directories(folder / "data");
+    writeFile(folder / "data/a.txt", "hello, edited");
+    writeFile(folder / "dup.bin", "one");
+    writeFile(folder / "dup~2.bin", "two, edited");
+    writeFile(folder / "keep.txt", "keep");
+    writeFile(folder / "extra.txt", "no entry");
+}
+
+// Each file of the archive the window shows, by its path, with its bytes.
+Files filesShown(const Archive& archive) {
+    Files files;
+    const EntryTree& tree = archive.tree();
+    for (NodeId id = 0; id < tree.size(); ++id) {
+        const TEntryLocation* location = tree.location(id);
+        if (!location)
+            continue;
+        std::string path(tree.text(id));
+        for (NodeId up = tree.parent(id); up != tree.root(); up = tree.parent(up))
+            path = std::string(tree.text(up)) + "/" + path;
+        std::string bytes(location->Size, '\0');
+        archive.readEntry(*location, 0, bytes.size(), bytes.data());
+        files[files.contains(path) ? path + "#2" : path] = bytes;
+    }
+    return files;
+}
+
+const Files Edited{{"data/a.txt", "hello, edited"},
+                   {"dup.bin", "one"},
+                   {"dup.bin#2", "two, edited"},
+                   {"keep.txt", "keep"}};
+
+// Types the path into Qt's own file dialog and presses Enter, as the user
+// does.
+DialogScript::Step chooseFile(const QString& path, QString* title = nullptr) {
+    return [=](QWidget& widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(&widget);
+        QVERIFY2(dialog, widget.metaObject()->className());
+        if (title)
+            *title = dialog->windowTitle();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+}
+
+struct Confirmation {
+    QStringList replaced;
+    QStringList same;
+    QStringList withoutEntry;
+    bool replaceEnabled = false;
+};
+
+QStringList items(QWidget& dialog, const char* name) {
+    QStringList texts;
+    const auto* list = dialog.findChild<QListView*>(QLatin1String(name));
+    for (int row = 0; list && row < list->model()->rowCount(); ++row)
+        texts << list->model()->index(row, 0).data().toString();
+    return texts;
+}
+
+// Reads the three lists, then clicks the choice of where to write and the
+// button named.
+DialogScript::Step confirm(Confirmation& seen, const char* choice, const char* button) {
+    return [&seen, choice, button](QWidget& dialog) {
+        seen = {items(dialog, "replacedList"), items(dialog, "sameList"),
+                items(dialog, "withoutEntryList"), false};
+        auto* replace = dialog.findChild<QPushButton*>(QStringLiteral("replaceButton"));
+        auto* where = dialog.findChild<QRadioButton*>(QLatin1String(choice));
+        QVERIFY(replace && where);
+        seen.replaceEnabled = replace->isEnabled();
+        // On its round button: the button spans the dialog, its text does not.
+        QTest::mouseClick(where, Qt::LeftButton, {}, QPoint(6, where->height() / 2));
+        QVERIFY(where->isChecked());
+        if (QLatin1String(button) == QLatin1String("Escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(replace, Qt::LeftButton);
+    };
+}
+
+DialogScript::Step readBox(QString& text) {
+    return [&text](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        QVERIFY2(box, widget.metaObject()->className());
+        text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+}
+
+// The main window on the real dialogs, with the archive open and the File
+// menu's item chosen by the keyboard, as the user would: the menu opened,
+// then the item's letter.
+struct Window {
+    Window() {
+        form.show();
+        form.FormClick();
+        writeFile(dir / "BUNDLE.000", original);
+        writeEditedFolder(dir / "X");
+        form.openArchiveFile(qPath(dir / "BUNDLE.000"));
+    }
+    void chooseReplaceFromFolder() {
+        auto* file = form.menuBar()->findChild<QMenu*>(QStringLiteral("miFile1"));
+        QVERIFY(file);
+        file->popup(form.mapToGlobal(QPoint(0, 0)));
+        QTest::keyClick(file, Qt::Key_F);
+    }
+
+    TempDir dir;
+    std::string original = bundleWithFiles(Stored);
+    QtDialogProvider dialogs;
+    TFormMain form{dialogs};
+};
+
+const QStringList ListedReplaced{"data/a.txt  (size 5 -> 13)", "dup.bin  (size 3 -> 11)"};
+const QStringList ListedSame{"dup.bin", "keep.txt"};
+const QStringList ListedWithoutEntry{"extra.txt"};
+
+} // namespace
+
+class ReplaceFromFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void putsTheEditedFilesBackInPlace() {
+        Window window;
+        QString title;
+        Confirmation seen;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X"), &title))
+            .then(confirm(seen, "inPlace", "Replace"));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(title, QStringLiteral("Replace from folder"));
+        QCOMPARE(seen.replaced, ListedReplaced);
+        QCOMPARE(seen.same, ListedSame);
+        QCOMPARE(seen.withoutEntry, ListedWithoutEntry);
+        QVERIFY(seen.replaceEnabled);
+        QTRY_COMPARE(filesShown(window.form.archive()), Edited);
+        QVERIFY(readFile(window.dir / "BUNDLE.000.orig") == window.original);
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - BUNDLE.000"));
+    }
+
+    void writesIntoACopyChosenInTheSaveDialog() {
+        Window window;
+        Confirmation seen;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X")))
+            .then(confirm(seen, "intoCopy", "Replace"))
+            .then(chooseFile(qPath(window.dir / "patched.000")));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QTRY_COMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - patched.000"));
+        QCOMPARE(filesShown(window.form.archive()), Edited);
+        QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
+        QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    void cancelledAtTheConfirmationWritesNothing() {
+        Window window;
+        Confirmation seen;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X"))).then(confirm(seen, "inPlace", "Escape"));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(seen.replaced, ListedReplaced);
+        QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
+        QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    void aFolderWhereAFileGoesIsAMessageAndWritesNothing() {
+        Window window;
+        fs::remove(window.dir / "X/keep.txt");
+        fs::create_directory(window.dir / "X/keep.txt");
+        QString message;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X"))).then(readBox(message));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(message, qPath(window.dir / "X/keep.txt") +
+                              QStringLiteral(": is a folder where the archive has a file."));
+        QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
+        QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    // Work that takes long shows its progress over the window, and Cancel
+    // there stops it: the call returns once the work has ended.
+    void cancelStopsTheWorkBesideTheWindow() {
+        Window window;
+        bool shown = false;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            auto* dialog = window.form.findChild<QProgressDialog*>();
+            if (!dialog || !dialog->isVisible())
+                return;
+            shown = true;
+            auto* cancel = dialog->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        clicker.start(50);
+        bool stopped = false;
+
+        runInBackground(&window.form, QStringLiteral("Working..."), [&](WorkProgress& progress) {
+            for (quint64 step = 0; progress.advance(step, 1000000); ++step)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = true;
+        });
+
+        QVERIFY(shown);
+        QVERIFY(stopped);
+    }
+};
+
+TARNVIK_WINDOW_TEST_MAIN(ReplaceFromFolderTest)
+
+#include "ReplaceFromFolderTest.moc"

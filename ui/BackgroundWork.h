@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+namespace tarnvik::ui {
+
+// How far work on a worker thread has come, and whether the user asked it
+// to stop; shared by the worker and the window.
+class WorkProgress {
+public:
+    // Returns false once the user asked to stop.
+    bool advance(quint64 done, quint64 total) {
+        done_ = done;
+        total_ = total;
+        return !stopped_;
+    }
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+    quint64 done() const { return done_; }
+    quint64 total() const { return total_; }
+
+private:
+    std::atomic<quint64> done_{0};
+    std::atomic<quint64> total_{0};
+    std::atomic<bool> stopped_{false};
+};
+
+// Runs `work` on a worker thread while a window-modal progress dialog over
+// `parent`, showing `label`, follows it and offers Cancel, which asks the
+// work to stop; the window keeps painting and answering meanwhile. Returns
+// once the work has ended, rethrowing what it threw. Should the event loop
+// be told to quit first (the program ending), the work is asked to stop
+// and waited for.
+void runInBackground(QWidget* parent, const QString& label,
+                     const std::function<void(WorkProgress&)>& work);
+
+} // namespace tarnvik::ui
