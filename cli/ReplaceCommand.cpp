@@ -7,6 +7,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/InPlaceTarget.h"
 #include "archive/PathSelection.h"
 #include "archive/Platform.h"
 #include "archive/Replacement.h"
@@ -47,32 +48,6 @@ NodeId entryFor(const EntryTree& tree, const ReplacementArgument& argument) {
                       shown + "#1 to " + shown + '#' + std::to_string(files.size()) +
                       " for one of its files");
     return files.front();
-}
-
-// The file an in-place replacement writes: the archive, or the file its
-// symbolic link leads to, which is replaced where it is so that the link
-// stays. That must be the file read: a link changed since is refused.
-std::string inPlaceTarget(const std::string& archivePath, const platform::Handle& archive) {
-    const std::filesystem::path path = platform::pathFromUtf8(archivePath);
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return archivePath;
-    const std::string target = platform::utf8FromPath(std::filesystem::canonical(path, error));
-    platform::FileIdentity read;
-    platform::FileIdentity found;
-    std::uint64_t size = 0;
-    platform::Handle targetFile;
-    if (!error)
-        targetFile = platform::openForReading(platform::pathFromUtf8(target), error);
-    if (!error)
-        error = platform::identify(archive, read, size);
-    if (!error)
-        error = platform::identify(targetFile, found, size);
-    if (error)
-        throw ArchiveError::cannotOpen(archivePath, error);
-    if (read != found)
-        throw Refusal(archivePath + ": the link was changed while it was read");
-    return target;
 }
 
 // A new file taking the archive's name would part it from its other names,

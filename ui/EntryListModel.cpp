@@ -93,6 +93,23 @@ void EntryListModel::clear() {
     endResetModel();
 }
 
+void EntryListModel::markReplaced(const std::vector<NodeId>& nodes) {
+    replaced_.assign(nodes.empty() ? 0 : tree_.size(), false);
+    for (const NodeId node : nodes)
+        if (node < replaced_.size())
+            replaced_[node] = true;
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+std::vector<NodeId> EntryListModel::replacedNodes() const {
+    std::vector<NodeId> nodes;
+    for (NodeId node = 0; node < replaced_.size(); ++node)
+        if (replaced_[node])
+            nodes.push_back(node);
+    return nodes;
+}
+
 QString EntryListModel::caption(int row) const {
     return displayName(tree_.text(node(row)));
 }
@@ -216,7 +233,11 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::DecorationRole:
-        return index.column() == NameColumn ? QVariant(entryPicture(kind(row))) : QVariant();
+        if (index.column() != NameColumn)
+            return {};
+        return isReplaced(node(row)) ? replacedPicture() : entryPicture(kind(row));
+    case Qt::AccessibleDescriptionRole:
+        return isReplaced(node(row)) ? QStringLiteral("replaced") : QVariant();
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:

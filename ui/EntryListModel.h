@@ -47,6 +47,11 @@ public:
     void showFound(std::span<const NodeId> nodes);
     bool showsFound() const { return showsFound_; }
     void clear();
+    // Entries replaced since the archive was opened: their rows carry an
+    // emblem and tell assistive technology "replaced". None until marked.
+    void markReplaced(const std::vector<NodeId>& nodes);
+    std::vector<NodeId> replacedNodes() const;
+    bool isReplaced(NodeId node) const { return node < replaced_.size() && replaced_[node]; }
     void sortRows(EntrySortOrder order);
 
     NodeId node(int row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -82,6 +87,7 @@ private:
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
     DragFiles dragFiles_;
+    std::vector<bool> replaced_; // by node
     bool showsFound_ = false;
 };
 

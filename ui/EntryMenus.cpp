@@ -43,7 +43,7 @@ std::unique_ptr<QMenu> EntryMenus::listRowMenu(const QModelIndex& row) {
         connect(menu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
                 [this, index = QPersistentModelIndex(row)] { commands_.openRow(index); });
     else
-        menu->addAction(commands_.saveAs);
+        addFileItems(*menu, id);
     connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
             [this, id] { commands_.extract(commands_.rowsFor(id)); });
     menu->addSeparator();
@@ -68,6 +68,12 @@ std::unique_ptr<QMenu> EntryMenus::treeNodeMenu(const QModelIndex& node) {
             [this, index = QPersistentModelIndex(node)] { commands_.expandAll(index); });
     addPropertiesItem(*menu, id);
     return menu;
+}
+
+void EntryMenus::addFileItems(QMenu& menu, NodeId file) {
+    menu.addAction(commands_.saveAs);
+    connect(menu.addAction(QStringLiteral("&Replace...")), &QAction::triggered, this,
+            [this, file] { commands_.replace(file); });
 }
 
 void EntryMenus::addPropertiesItem(QMenu& menu, NodeId node) {

@@ -26,6 +26,7 @@ struct EntryMenuCommands {
     std::function<std::vector<NodeId>(NodeId clicked)> rowsFor;
     std::function<void(const std::vector<NodeId>& nodes)> extract;
     std::function<void(const QPersistentModelIndex& node)> expandAll;
+    std::function<void(NodeId entry)> replace;
 };
 
 // The context menus of the list's rows and the tree's nodes, shown where
@@ -48,6 +49,7 @@ public:
 private:
     void attach(QAbstractItemView& view,
                 std::unique_ptr<QMenu> (EntryMenus::*menuAt)(const QModelIndex&));
+    void addFileItems(QMenu& menu, NodeId file);
     void addPropertiesItem(QMenu& menu, NodeId node);
     void showProperties(NodeId node);
     void copyPath(NodeId node);

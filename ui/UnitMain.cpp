@@ -16,6 +16,7 @@
 #include "LibraryPath.h"
 #include "ListColumnFit.h"
 #include "OpenAddress.h"
+#include "ReplaceCommand.h"
 #include "preview/PreviewPane.h"
 
 #include <QActionGroup>
@@ -110,6 +111,9 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     createControls();
     createMenu();
     createContextMenus();
+    replace_ = new ReplaceCommand(*this, dialogs_);
+    replace_->acceptDropsOn(*reportView_);
+    replace_->acceptDropsOn(*listStyleView_);
     setAcceptDrops(true);
     FormCreate();
 }
@@ -245,7 +249,8 @@ void TFormMain::createContextMenus() {
              [this](const QPersistentModelIndex& node) {
                  BusyScope busy(*this);
                  TreeView->expandRecursively(node);
-             }},
+             },
+         .replace = [this](NodeId entry) { replace_->replace(entry); }},
         *this);
     menus_->attachToTree(*TreeView);
     menus_->attachToList(*reportView_);
@@ -279,6 +284,10 @@ void TFormMain::createMenu() {
     miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
     miExtract1->setEnabled(false);
     connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
+    file->addSeparator()->setObjectName(QStringLiteral("miN5"));
+    miReplace1 = addMenuItem(file, "miReplace1", QStringLiteral("&Replace..."));
+    miReplace1->setEnabled(false);
+    connect(miReplace1, &QAction::triggered, this, &TFormMain::miReplace1Click);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
     // Windows has no key to quit by, only Alt+F4 to close: Ctrl+Q there.
@@ -593,6 +602,9 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     listFolder_ = NoNode;
     treeFileChosen_ = NoNode;
     find_->forgetArchive();
+    listModel_->markReplaced({});
+    archivePath_ = path;
+    archiveKind_ = filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     ListViewChange();
     showStartStatus();
     const std::string fileName = libraryPath(path);
@@ -664,6 +676,9 @@ void TFormMain::fitColumns() {
 // while a file is chosen in the tree or any row is selected.
 void TFormMain::ListViewChange() {
     miSaveAs1->setEnabled(treeFileChosen_ != NoNode || listSelection_->hasSelection());
+    const QItemSelection rows = listSelection_->selection();
+    miReplace1->setEnabled(treeFileChosen_ != NoNode ||
+                           (rows.size() == 1 && rows.front().height() == 1));
 }
 
 void TFormMain::miSortByClick(int tag) {
@@ -805,6 +820,12 @@ std::vector<NodeId> TFormMain::chosenFiles() const {
     for (const int row : selectedListRows())
         nodes.push_back(listModel_->node(row));
     return nodes;
+}
+
+void TFormMain::miReplace1Click() {
+    const std::vector<NodeId> nodes = chosenFiles();
+    if (nodes.size() == 1)
+        replace_->replace(nodes.front());
 }
 
 // The node selected in the tree, the whole archive when none is.

@@ -37,6 +37,7 @@ class EntryFind;
 class EntryListModel;
 class EntryMenus;
 class EntryTreeModel;
+class ReplaceCommand;
 
 namespace preview {
 class PreviewPane;
@@ -71,6 +72,9 @@ public:
     const OpenDialogSettings& openDialogSettings() const { return OpenDlg; }
     const QString& homePageAddress() const { return HomePageAddress; }
     const Archive& archive() const { return archive_; }
+    // The path the open archive was opened by, and the reader that read it.
+    const QString& archivePath() const { return archivePath_; }
+    ArchiveKind archiveKind() const { return archiveKind_; }
     bool logoScreenShown() const;
     int busyDepth() const { return busyDepth_; }
     // Where dragged rows are written; empty until the first drag.
@@ -90,6 +94,7 @@ public slots:
     void miOpen1Click();
     void miSaveAs1Click();
     void miExtract1Click();
+    void miReplace1Click();
     void miExit1Click();
     void miHomePage1Click();
     void miAbout1Click();
@@ -163,6 +168,7 @@ private:
     std::unique_ptr<EntryExport> export_;
     std::unique_ptr<DraggedFiles> draggedFiles_;
     EntryMenus* menus_ = nullptr;
+    ReplaceCommand* replace_ = nullptr;
 
     QWidget* client_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -179,11 +185,14 @@ private:
 
     QAction* miSaveAs1 = nullptr;
     QAction* miExtract1 = nullptr;
+    QAction* miReplace1 = nullptr;
     QAction* miPreview1 = nullptr;
     QAction* miFind1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
+    QString archivePath_;
+    ArchiveKind archiveKind_ = ArchiveKind::Bundle;
     QString HomePageAddress;
     int busyDepth_ = 0;
     // The folder the list shows when no find is under way.

@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("path");
         QTest::newRow("file") << QStringList{"data"} << "tone.wav"
-                              << QStringList{"Save &As...", "&Extract...", "-",
+                              << QStringList{"Save &As...", "&Replace...", "&Extract...",   "-",
                                              "Copy &Path",  "-",           "P&roperties..."}
                               << "data/tone.wav";
         QTest::newRow("folder") << QStringList{"data"} << "levels"
@@ -127,7 +127,8 @@ private slots:
                                 << "data/levels";
         QTest::newRow("top level")
             << QStringList{} << "readme.txt"
-            << QStringList{"Save &As...", "&Extract...", "-", "Copy &Path", "-", "P&roperties..."}
+            << QStringList{"Save &As...", "&Replace...", "&Extract...",   "-",
+                           "Copy &Path",  "-",           "P&roperties..."}
             << "readme.txt";
     }
 
