@@ -42,6 +42,7 @@ template <class Work> std::exception_ptr runBeside(WriteProgress& progress, Work
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&progress] { progress.tick(); });
     ticks.start(TickMs);
+    progress.tick();
     if (!done.isFinished())
         loop.exec();
     return done.result();
@@ -112,13 +113,25 @@ void ReplaceCommand::showFailure(const ReplaceQuestion& question, const std::exc
 }
 
 void ReplaceCommand::replace(NodeId entry) {
+    if (busy_)
+        return;
     const std::optional<QString> file =
         dialogs_.chooseReplacement(&window_, displayName(window_.archive().tree().text(entry)));
     if (file)
         replaceWith(entry, *file);
 }
 
+// One replacement at a time: a second one based on the archive as it was
+// would undo the first when it takes the archive's place.
 void ReplaceCommand::replaceWith(NodeId entry, const QString& file) {
+    if (busy_)
+        return;
+    busy_ = true;
+    replaceOnce(entry, file);
+    busy_ = false;
+}
+
+void ReplaceCommand::replaceOnce(NodeId entry, const QString& file) {
     const EntryTree& tree = window_.archive().tree();
     if (!window_.archive().isOpen() || entry >= tree.size() || tree.kind(entry) != ekFile)
         return;
@@ -147,8 +160,9 @@ void ReplaceCommand::replaceWith(NodeId entry, const QString& file) {
         return;
     }
     // Until the new archive takes its name, Cancel lets it go with nothing
-    // left behind; after, the archive is written.
-    if (progress->canceled())
+    // left behind; after, the archive is written. A window closed meanwhile
+    // (by a signal: the progress holds off File > Exit) cancels it too.
+    if (progress->canceled() || !window_.isVisible())
         return;
     const Place place = placeIn(window_);
     std::vector<NodeId> replaced = window_.listModel()->replacedNodes();

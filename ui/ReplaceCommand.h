@@ -31,10 +31,12 @@ public:
     void acceptDropsOn(QAbstractItemView& view);
 
 private:
+    void replaceOnce(NodeId entry, const QString& file);
     void showFailure(const ReplaceQuestion& question, const std::exception_ptr& error);
 
     TFormMain& window_;
     DialogProvider& dialogs_;
+    bool busy_ = false;
 };
 
 } // namespace tarnvik::ui

@@ -26,12 +26,17 @@ private:
 
 class FakeWriteProgress : public WriteProgress {
 public:
-    explicit FakeWriteProgress(bool cancel) : cancel_(cancel) {}
-    void tick() override {}
+    FakeWriteProgress(bool cancel, std::function<void()> meanwhile)
+        : cancel_(cancel), meanwhile_(std::move(meanwhile)) {}
+    void tick() override {
+        if (meanwhile_)
+            std::exchange(meanwhile_, {})();
+    }
     bool canceled() const override { return cancel_; }
 
 private:
     bool cancel_;
+    std::function<void()> meanwhile_;
 };
 
 } // namespace
@@ -49,7 +54,7 @@ std::optional<ReplaceTarget> FakeDialogs::confirmReplace(QWidget*,
 
 std::unique_ptr<WriteProgress> FakeDialogs::beginWriting(QWidget*, const QString& archivePath) {
     writtenArchives.push_back(archivePath);
-    return std::make_unique<FakeWriteProgress>(cancelWriting);
+    return std::make_unique<FakeWriteProgress>(cancelWriting, whileWriting);
 }
 
 std::optional<OpenChoice> FakeDialogs::openArchive(QWidget*, const OpenDialogSettings& settings) {

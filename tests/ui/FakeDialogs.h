@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tarnvik::ui::test {
@@ -49,6 +50,8 @@ public:
     std::vector<ReplaceQuestion> replaceConfirmations;
     // The user presses Cancel while the archive is written.
     bool cancelWriting = false;
+    // Done once while the archive is written.
+    std::function<void()> whileWriting;
     QStringList writtenArchives;
     QStringList errors;
     QStringList warnings;

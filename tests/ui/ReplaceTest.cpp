@@ -204,6 +204,35 @@ private slots:
         QVERIFY(window.form.listModel()->replacedNodes().empty());
     }
 
+    // A window closed while the archive is written (by a signal) lets the
+    // new archive go; a second replacement asked for meanwhile is not made.
+    void whatHappensWhileWritingIsNotPublished_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("window closed") << true;
+        QTest::newRow("a second replacement") << false;
+    }
+
+    void whatHappensWhileWritingIsNotPublished() {
+        QFETCH(bool, close);
+        ReplaceWindow window(1, {"data"}, "tone.wav");
+        const FolderEntries files = entriesIn(window.dir.path());
+        window.dialogs.whileWriting = [&] {
+            if (close)
+                window.form.close();
+            else
+                window.form.findChild<QAction*>("miReplace1")->trigger();
+        };
+        window.replaceByMenu(ReplaceTarget{true, {}});
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(window.dialogs.replacementEntries, QStringList{"tone.wav"});
+        QCOMPARE(window.dialogs.replaceConfirmations.size(), std::size_t{1});
+        if (close)
+            QCOMPARE(entriesIn(window.dir.path()), files);
+        else
+            QCOMPARE(entryBytes(window.archive, 1, "data/tone.wav"),
+                     std::string("new bytes, longer than the old"));
+    }
+
     void refusalsLeaveEverythingAsItWas_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
