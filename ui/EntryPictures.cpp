@@ -16,17 +16,20 @@ QIcon picture(const QString& name) {
     return icon;
 }
 
-// A green dot with a white rim in the lower right quarter, at both sizes.
-QPixmap withEmblem(const QIcon& icon, int size) {
-    QPixmap pixmap = icon.pixmap(QSize(size, size));
-    pixmap.setDevicePixelRatio(1);
-    QPainter painter(&pixmap);
+// A green dot with a white rim in the lower right quarter, on the 16 x 16
+// picture and its double. The pictures are stored with a palette, which a
+// painter cannot draw on.
+QPixmap withEmblem(const QIcon& icon, qreal density) {
+    constexpr QSize Size(16, 16);
+    QImage image =
+        icon.pixmap(Size, density).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, size / 16.0));
+    painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(QColor(0, 150, 60));
-    const double dot = size * 7 / 16.0;
-    painter.drawEllipse(QRectF(size - dot - size / 32.0, size - dot - size / 32.0, dot, dot));
-    return pixmap;
+    painter.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+    painter.end();
+    return QPixmap::fromImage(image);
 }
 
 } // namespace
@@ -34,8 +37,8 @@ QPixmap withEmblem(const QIcon& icon, int size) {
 const QIcon& replacedPicture() {
     static const QIcon picture = [] {
         QIcon icon;
-        for (const int size : {16, 32})
-            icon.addPixmap(withEmblem(entryPicture(ekFile), size));
+        for (const qreal density : {1.0, 2.0})
+            icon.addPixmap(withEmblem(entryPicture(ekFile), density));
         return icon;
     }();
     return picture;

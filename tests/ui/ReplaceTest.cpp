@@ -84,6 +84,15 @@ struct ReplaceWindow : WindowFixture {
     QString description(int index) const {
         return form.listModel()->index(index, 0).data(Qt::AccessibleDescriptionRole).toString();
     }
+    // The row's picture as the view paints it at 16 x 16.
+    QImage picture(int index) const {
+        return form.listModel()
+            ->index(index, 0)
+            .data(Qt::DecorationRole)
+            .value<QIcon>()
+            .pixmap(16, 16)
+            .toImage();
+    }
     void replaceByMenu(std::optional<ReplaceTarget> target) {
         dialogs.replacementAnswer = qPath(replacement);
         dialogs.replaceTarget = std::move(target);
@@ -166,9 +175,12 @@ private slots:
         QCOMPARE(window.form.archivePath(), qPath(written));
         QCOMPARE(window.form.treeView()->currentIndex(), window.nodeIndex(folder));
         QCOMPARE(window.selectedRows(), QList<int>{window.rowIndex()});
-        for (int index = 0; index < window.form.listModel()->rowCount(); ++index)
+        for (int index = 0; index < window.form.listModel()->rowCount(); ++index) {
             QCOMPARE(window.description(index),
                      index == window.rowIndex() ? QStringLiteral("replaced") : QString());
+            QCOMPARE(window.picture(index) == window.picture(window.rowIndex()),
+                     index == window.rowIndex());
+        }
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
