@@ -72,7 +72,8 @@ std::unique_ptr<QMenu> EntryMenus::treeNodeMenu(const QModelIndex& node) {
 
 void EntryMenus::addFileItems(QMenu& menu, NodeId file) {
     menu.addAction(commands_.saveAs);
-    connect(menu.addAction(QStringLiteral("&Replace...")), &QAction::triggered, this,
+    // Properties... has the R.
+    connect(menu.addAction(QStringLiteral("Rep&lace...")), &QAction::triggered, this,
             [this, file] { commands_.replace(file); });
 }
 

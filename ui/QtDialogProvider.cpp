@@ -179,10 +179,12 @@ void scrollIfTall(QMessageBox& box, int tallest) {
 }
 
 // A write's length is not known ahead: the bar moves to and fro until it
-// ends. Cancel stops it before the new archive takes its name.
+// ends. Cancel stops it before the new archive takes its name. It shows at
+// once, however short the write: it holds the window, whose archive is
+// about to be replaced and opened again, still from the start.
 class WritingProgress : public WriteProgress {
 public:
-    WritingProgress(QWidget* parent, const QString& archivePath, std::chrono::milliseconds delay)
+    WritingProgress(QWidget* parent, const QString& archivePath)
         : dialog_(QStringLiteral("Writing %1...").arg(QDir::toNativeSeparators(archivePath)),
                   QStringLiteral("Cancel"), 0, 0, parent) {
         dialog_.setObjectName(QStringLiteral("WritingProgress"));
@@ -190,7 +192,7 @@ public:
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
-        dialog_.setMinimumDuration(static_cast<int>(delay.count()));
+        dialog_.setMinimumDuration(0);
         dialog_.setValue(0);
     }
 
@@ -327,7 +329,7 @@ std::optional<ReplaceTarget> QtDialogProvider::confirmReplace(QWidget* parent,
 
 std::unique_ptr<WriteProgress> QtDialogProvider::beginWriting(QWidget* parent,
                                                               const QString& archivePath) {
-    return std::make_unique<WritingProgress>(parent, archivePath, progressDelay_);
+    return std::make_unique<WritingProgress>(parent, archivePath);
 }
 
 void QtDialogProvider::showError(QWidget* parent, const QString& text) {

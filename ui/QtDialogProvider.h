@@ -22,7 +22,7 @@ std::optional<int> filterPosition(const QString& filter, const QString& reported
 // the user's settings, and this program keeps no settings.
 class QtDialogProvider : public DialogProvider {
 public:
-    // The progress of an extraction or a write shows once writing has taken this long,
+    // The progress of an extraction shows once writing has taken this long,
     // so that short ones do not flash a dialog.
     explicit QtDialogProvider(std::chrono::milliseconds progressDelay = std::chrono::seconds(1));
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -329,7 +330,7 @@ private slots:
         window.dialogs.replacementAnswer = qPath(window.replacement);
         window.dialogs.replaceTarget = ReplaceTarget{true, {}};
         for (QAction* action : menu->actions())
-            if (action->text() == "&Replace...")
+            if (action->text() == "Rep&lace...")
                 action->trigger();
         QCOMPARE(window.dialogs.replacementEntries, QStringList{"tone.wav"});
         QCOMPARE(entryBytes(window.archive, 1, "data/tone.wav"),
@@ -415,6 +416,24 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target->inPlace, inPlace);
         QCOMPARE(target->copyPath, inPlace ? QString() : copy);
+    }
+
+    // The real progress shows at once and holds the window still while the
+    // archive it shows is written; Cancel is the user's.
+    void theWritingProgressHoldsTheWindowAtOnce() {
+        QWidget window;
+        window.show();
+        QtDialogProvider dialogs;
+        const std::unique_ptr<WriteProgress> progress =
+            dialogs.beginWriting(&window, "/games/BUNDLE.000");
+        QProgressDialog* shown = window.findChild<QProgressDialog*>("WritingProgress");
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->windowModality(), Qt::WindowModal);
+        QCOMPARE(shown->labelText(), QStringLiteral("Writing /games/BUNDLE.000..."));
+        QVERIFY(!progress->canceled());
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QVERIFY(progress->canceled());
     }
 };
 
