@@ -2,6 +2,7 @@
 
 #include "EntryPictures.h"
 #include "EntryText.h"
+#include "ReplacedEntries.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -68,8 +69,9 @@ std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* 
     return compareUnsigned(offsetOf(item1), offsetOf(item2), factor);
 }
 
-EntryListModel::EntryListModel(const EntryTree& tree, QObject* parent)
-    : QAbstractTableModel(parent), tree_(tree) {}
+EntryListModel::EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                               QObject* parent)
+    : QAbstractTableModel(parent), tree_(tree), replaced_(replaced) {}
 
 void EntryListModel::showChildren(NodeId parent) {
     beginResetModel();
@@ -93,21 +95,9 @@ void EntryListModel::clear() {
     endResetModel();
 }
 
-void EntryListModel::markReplaced(const std::vector<NodeId>& nodes) {
-    replaced_.assign(nodes.empty() ? 0 : tree_.size(), false);
-    for (const NodeId node : nodes)
-        if (node < replaced_.size())
-            replaced_[node] = true;
+void EntryListModel::replacedChanged() {
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-std::vector<NodeId> EntryListModel::replacedNodes() const {
-    std::vector<NodeId> nodes;
-    for (NodeId node = 0; node < replaced_.size(); ++node)
-        if (replaced_[node])
-            nodes.push_back(node);
-    return nodes;
 }
 
 QString EntryListModel::caption(int row) const {
@@ -235,9 +225,9 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != NameColumn)
             return {};
-        return isReplaced(node(row)) ? replacedPicture() : entryPicture(kind(row));
+        return replaced_.contains(node(row)) ? replacedPicture() : entryPicture(kind(row));
     case Qt::AccessibleDescriptionRole:
-        return isReplaced(node(row)) ? QStringLiteral("replaced") : QVariant();
+        return replaced_.contains(node(row)) ? QStringLiteral("replaced") : QVariant();
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:

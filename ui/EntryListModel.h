@@ -13,6 +13,8 @@
 
 namespace tarnvik::ui {
 
+class ReplacedEntries;
+
 // The orders the list sorts by; the values are the tags of the View menu's
 // sort items.
 enum class EntrySortOrder { ByName = 1, BySize = 2, ByOffset = 3 };
@@ -36,7 +38,8 @@ public:
 
     // The tree must outlive the model, and the list must be cleared before
     // the tree's content is replaced.
-    explicit EntryListModel(const EntryTree& tree, QObject* parent = nullptr);
+    EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                   QObject* parent = nullptr);
 
     // Writes the dragged nodes out as files and returns where they are; no
     // addresses cancel the drag.
@@ -47,11 +50,9 @@ public:
     void showFound(std::span<const NodeId> nodes);
     bool showsFound() const { return showsFound_; }
     void clear();
-    // Entries replaced since the archive was opened: their rows carry an
-    // emblem and tell assistive technology "replaced". None until marked.
-    void markReplaced(const std::vector<NodeId>& nodes);
-    std::vector<NodeId> replacedNodes() const;
-    bool isReplaced(NodeId node) const { return node < replaced_.size() && replaced_[node]; }
+    // The rows of replaced entries carry an emblem and tell assistive
+    // technology "replaced".
+    void replacedChanged();
     void sortRows(EntrySortOrder order);
 
     NodeId node(int row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -87,7 +88,7 @@ private:
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
     DragFiles dragFiles_;
-    std::vector<bool> replaced_; // by node
+    const ReplacedEntries& replaced_;
     bool showsFound_ = false;
 };
 

@@ -165,7 +165,7 @@ void ReplaceCommand::replaceOnce(NodeId entry, const QString& file) {
     if (progress->canceled() || !window_.isVisible())
         return;
     const Place place = placeIn(window_);
-    std::vector<NodeId> replaced = window_.listModel()->replacedNodes();
+    std::vector<NodeId> replaced = window_.replacedEntries();
     // The window lets go of the archive: Windows renames over no file held
     // open.
     window_.closeArchive();
@@ -179,7 +179,7 @@ void ReplaceCommand::replaceOnce(NodeId entry, const QString& file) {
     pending.reset();
     window_.openArchiveFile(written, request.kind);
     goBack(window_, place);
-    window_.listModel()->markReplaced(replaced);
+    window_.markReplaced(replaced);
 }
 
 } // namespace tarnvik::ui

@@ -102,8 +102,9 @@ private:
 };
 
 TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), treeModel_(new EntryTreeModel(archive_.tree(), this)),
-      listModel_(new EntryListModel(archive_.tree(), this)),
+    : QMainWindow(parent), dialogs_(dialogs),
+      treeModel_(new EntryTreeModel(archive_.tree(), replaced_, this)),
+      listModel_(new EntryListModel(archive_.tree(), replaced_, this)),
       find_(new EntryFind(archive_.tree(), *listModel_, this)),
       export_(std::make_unique<EntryExport>(archive_, dialogs_, *this)),
       draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
@@ -506,6 +507,18 @@ void TFormMain::FormClose() {
     draggedFiles_->removeAll();
 }
 
+std::vector<NodeId> TFormMain::replacedEntries() const {
+    return replaced_.nodes();
+}
+
+void TFormMain::markReplaced(const std::vector<NodeId>& nodes) {
+    std::vector<NodeId> changed = replaced_.nodes();
+    replaced_.assign(nodes, archive_.tree().size());
+    changed.insert(changed.end(), nodes.begin(), nodes.end());
+    listModel_->replacedChanged();
+    treeModel_->replacedChanged(changed);
+}
+
 void TFormMain::closeArchive() {
     previewPane_->clear();
     listModel_->clear();
@@ -602,7 +615,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     listFolder_ = NoNode;
     treeFileChosen_ = NoNode;
     find_->forgetArchive();
-    listModel_->markReplaced({});
+    replaced_.assign({}, 0);
     archivePath_ = path;
     archiveKind_ = filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     ListViewChange();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogProvider.h"
+#include "ReplacedEntries.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveKind.h"
 
@@ -87,6 +88,10 @@ public:
     // The context menus as a right-click shows them; the caller owns them.
     std::unique_ptr<QMenu> listRowMenu(const QModelIndex& row);
     std::unique_ptr<QMenu> treeNodeMenu(const QModelIndex& node);
+    // The entries replaced since the archive was opened, marked in the tree
+    // and the list.
+    std::vector<NodeId> replacedEntries() const;
+    void markReplaced(const std::vector<NodeId>& nodes);
     // Lets go of the archive, leaving the window empty.
     void closeArchive();
 
@@ -162,6 +167,7 @@ private:
 
     DialogProvider& dialogs_;
     Archive archive_;
+    ReplacedEntries replaced_;
     EntryTreeModel* treeModel_;
     EntryListModel* listModel_;
     EntryFind* find_;

@@ -182,6 +182,11 @@ private slots:
             QCOMPARE(window.picture(index) == window.picture(window.rowIndex()),
                      index == window.rowIndex());
         }
+        const NodeId entry = window.form.listModel()->node(window.rowIndex());
+        QCOMPARE(window.form.treeModel()->indexOf(entry).data(Qt::AccessibleDescriptionRole),
+                 QVariant(QStringLiteral("replaced")));
+        QCOMPARE(window.form.treeModel()->rootIndex().data(Qt::AccessibleDescriptionRole),
+                 QVariant());
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
@@ -200,10 +205,10 @@ private slots:
                  qPath(window.archive) + ".orig.2");
         QCOMPARE(readFile(window.dir / "BUNDLE.000.orig"), window.before);
         QCOMPARE(readFile(window.dir / "BUNDLE.000.orig.2"), afterFirst);
-        QCOMPARE(window.form.listModel()->replacedNodes().size(), std::size_t{2});
+        QCOMPARE(window.form.replacedEntries().size(), std::size_t{2});
 
         window.open(window.dir / "BUNDLE.000.orig", 1);
-        QVERIFY(window.form.listModel()->replacedNodes().empty());
+        QVERIFY(window.form.replacedEntries().empty());
     }
 
     void cancelLeavesTheArchiveAsItWas() {
@@ -214,7 +219,7 @@ private slots:
         QCOMPARE(window.dialogs.errors, QStringList());
         QCOMPARE(window.dialogs.writtenArchives, QStringList{qPath(window.archive)});
         QCOMPARE(entriesIn(window.dir.path()), files);
-        QVERIFY(window.form.listModel()->replacedNodes().empty());
+        QVERIFY(window.form.replacedEntries().empty());
     }
 
     // A window closed while the archive is written (by a signal) lets the
@@ -297,7 +302,7 @@ private slots:
         QVERIFY2(error.endsWith("\nThe archive is as it was."), qPrintable(error));
         QCOMPARE(readFile(window.archive), archiveBytes);
         QCOMPARE(entriesIn(window.dir.path()), files);
-        QVERIFY(window.form.listModel()->replacedNodes().empty());
+        QVERIFY(window.form.replacedEntries().empty());
     }
 
     // File > Replace... stands for exactly one file: the one chosen in the
