@@ -73,8 +73,14 @@ build() {
 # Each Qt DLL and plugin takes the C++ runtime and winpthread in statically,
 # as the programs do, so no MinGW DLL ships. (Qt's own static_runtime feature
 # is for static Qt builds only.) The wintab headers are not in Debian's
-# source, and with OpenGL off the dynamic OpenGL loader must go too.
+# source, and with OpenGL off the dynamic OpenGL loader must go too. The
+# Direct2D platform plugin is a second Windows plugin the window does not
+# use; Qt 6.4 builds its DirectWrite font database into Qt Gui only with
+# Direct2D on, but the Windows plugin asks for it without, so the plugin is
+# made to ask as Qt Gui decides.
 base=$(fetch qt6-base)
+sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$base/src/plugins/platforms/windows/qwindowsintegration.cpp"
 imageformats=$(fetch qt6-imageformats)
 build "$base" \
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF \

@@ -47,6 +47,32 @@ public:
     virtual void resume() = 0;
 };
 
+// What the user is asked before an entry is replaced.
+struct ReplaceQuestion {
+    QString entryName;
+    QString archivePath;
+    QString filePath;
+    // Where writing in place keeps the old archive.
+    QString backupPath;
+};
+
+// Where the archive with the entry replaced is written: in place, or into a
+// copy chosen with the save dialog.
+struct ReplaceTarget {
+    bool inPlace = true;
+    QString copyPath;
+};
+
+// A write that runs beside the window, which the user can cancel until it
+// is done.
+class WriteProgress {
+public:
+    virtual ~WriteProgress() = default;
+    // Called every so often while the write goes on.
+    virtual void tick() = 0;
+    virtual bool canceled() const = 0;
+};
+
 // Every dialog and message box the main window shows.
 class DialogProvider {
 public:
@@ -60,6 +86,13 @@ public:
     virtual std::optional<QString> chooseFolder(QWidget* parent) = 0;
     // Asked before an extraction replaces a file the user did not name.
     virtual ReplaceAnswer askReplace(QWidget* parent, const QString& path) = 0;
+    // The file whose bytes the entry is to hold.
+    virtual std::optional<QString> chooseReplacement(QWidget* parent, const QString& entryName) = 0;
+    // "Replace NAME in ARCHIVE with FILE?", and where to write.
+    virtual std::optional<ReplaceTarget> confirmReplace(QWidget* parent,
+                                                        const ReplaceQuestion& question) = 0;
+    virtual std::unique_ptr<WriteProgress> beginWriting(QWidget* parent,
+                                                        const QString& archivePath) = 0;
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showWarning(QWidget* parent, const QString& text) = 0;
     virtual void showInformation(QWidget* parent, const QString& text) = 0;

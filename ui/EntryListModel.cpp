@@ -2,6 +2,7 @@
 
 #include "EntryPictures.h"
 #include "EntryText.h"
+#include "ReplacedEntries.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -68,8 +69,9 @@ std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* 
     return compareUnsigned(offsetOf(item1), offsetOf(item2), factor);
 }
 
-EntryListModel::EntryListModel(const EntryTree& tree, QObject* parent)
-    : QAbstractTableModel(parent), tree_(tree) {}
+EntryListModel::EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                               QObject* parent)
+    : QAbstractTableModel(parent), tree_(tree), replaced_(replaced) {}
 
 void EntryListModel::showChildren(NodeId parent) {
     beginResetModel();
@@ -91,6 +93,11 @@ void EntryListModel::clear() {
     rows_.clear();
     showsFound_ = false;
     endResetModel();
+}
+
+void EntryListModel::replacedChanged() {
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QString EntryListModel::caption(int row) const {
@@ -216,7 +223,11 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::DecorationRole:
-        return index.column() == NameColumn ? QVariant(entryPicture(kind(row))) : QVariant();
+        if (index.column() != NameColumn)
+            return {};
+        return replaced_.contains(node(row)) ? replacedPicture() : entryPicture(kind(row));
+    case Qt::AccessibleDescriptionRole:
+        return replaced_.contains(node(row)) ? QStringLiteral("replaced") : QVariant();
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:

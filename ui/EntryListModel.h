@@ -13,6 +13,8 @@
 
 namespace tarnvik::ui {
 
+class ReplacedEntries;
+
 // The orders the list sorts by; the values are the tags of the View menu's
 // sort items.
 enum class EntrySortOrder { ByName = 1, BySize = 2, ByOffset = 3 };
@@ -36,7 +38,8 @@ public:
 
     // The tree must outlive the model, and the list must be cleared before
     // the tree's content is replaced.
-    explicit EntryListModel(const EntryTree& tree, QObject* parent = nullptr);
+    EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                   QObject* parent = nullptr);
 
     // Writes the dragged nodes out as files and returns where they are; no
     // addresses cancel the drag.
@@ -47,6 +50,9 @@ public:
     void showFound(std::span<const NodeId> nodes);
     bool showsFound() const { return showsFound_; }
     void clear();
+    // The rows of replaced entries carry an emblem and tell assistive
+    // technology "replaced".
+    void replacedChanged();
     void sortRows(EntrySortOrder order);
 
     NodeId node(int row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -82,6 +88,7 @@ private:
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
     DragFiles dragFiles_;
+    const ReplacedEntries& replaced_;
     bool showsFound_ = false;
 };
 

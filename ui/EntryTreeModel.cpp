@@ -2,11 +2,20 @@
 
 #include "EntryPictures.h"
 #include "EntryText.h"
+#include "ReplacedEntries.h"
 
 namespace tarnvik::ui {
 
-EntryTreeModel::EntryTreeModel(const EntryTree& tree, QObject* parent)
-    : QAbstractItemModel(parent), tree_(tree) {}
+EntryTreeModel::EntryTreeModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                               QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree), replaced_(replaced) {}
+
+void EntryTreeModel::replacedChanged(const std::vector<NodeId>& nodes) {
+    for (const NodeId id : nodes) {
+        const QModelIndex changed = indexOf(id);
+        emit dataChanged(changed, changed);
+    }
+}
 
 void EntryTreeModel::beginReplace() {
     beginResetModel();
@@ -67,7 +76,9 @@ QVariant EntryTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return displayName(tree_.text(id));
     case Qt::DecorationRole:
-        return entryPicture(tree_.kind(id));
+        return replaced_.contains(id) ? replacedPicture() : entryPicture(tree_.kind(id));
+    case Qt::AccessibleDescriptionRole:
+        return replaced_.contains(id) ? QStringLiteral("replaced") : QVariant();
     default:
         return {};
     }

@@ -3,8 +3,11 @@
 #include "archive/EntryTree.h"
 
 #include <QAbstractItemModel>
+#include <vector>
 
 namespace tarnvik::ui {
+
+class ReplacedEntries;
 
 // The entry tree as a one-column Qt model. An index's internal id is its
 // NodeId, so parent() and row() are look-ups, not searches.
@@ -14,10 +17,15 @@ class EntryTreeModel : public QAbstractItemModel {
 public:
     // The tree must outlive the model. Whoever replaces the tree's content
     // brackets that with beginReplace() and endReplace().
-    explicit EntryTreeModel(const EntryTree& tree, QObject* parent = nullptr);
+    EntryTreeModel(const EntryTree& tree, const ReplacedEntries& replaced,
+                   QObject* parent = nullptr);
 
     void beginReplace();
     void endReplace();
+
+    // The nodes of replaced files carry an emblem and tell assistive
+    // technology "replaced": these, marked or unmarked.
+    void replacedChanged(const std::vector<NodeId>& nodes);
 
     NodeId node(const QModelIndex& index) const;
     QModelIndex rootIndex() const;
@@ -34,6 +42,7 @@ public:
 
 private:
     const EntryTree& tree_;
+    const ReplacedEntries& replaced_;
 };
 
 } // namespace tarnvik::ui

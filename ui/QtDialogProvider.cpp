@@ -1,9 +1,12 @@
 #include "QtDialogProvider.h"
 
 #include "ErrorBox.h"
+#include "ReplaceDialog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -175,6 +178,31 @@ void scrollIfTall(QMessageBox& box, int tallest) {
                           area->verticalScrollBar()->sizeHint().width());
 }
 
+// A write's length is not known ahead: the bar moves to and fro until it
+// ends. Cancel stops it before the new archive takes its name. It shows at
+// once, however short the write: it holds the window, whose archive is
+// about to be replaced and opened again, still from the start.
+class WritingProgress : public WriteProgress {
+public:
+    WritingProgress(QWidget* parent, const QString& archivePath)
+        : dialog_(QStringLiteral("Writing %1...").arg(QDir::toNativeSeparators(archivePath)),
+                  QStringLiteral("Cancel"), 0, 0, parent) {
+        dialog_.setObjectName(QStringLiteral("WritingProgress"));
+        dialog_.setWindowTitle(applicationTitle());
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setMinimumDuration(0);
+        dialog_.setValue(0);
+    }
+
+    void tick() override { dialog_.setValue(0); }
+    bool canceled() const override { return dialog_.wasCanceled(); }
+
+private:
+    QProgressDialog dialog_;
+};
+
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, parent);
     scrollIfTall(box, tallestBox(parent));
@@ -271,6 +299,37 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     if (box.clickedButton() == skipAll)
         return ReplaceAnswer::SkipAll;
     return ReplaceAnswer::Cancel;
+}
+
+std::optional<QString> QtDialogProvider::chooseReplacement(QWidget* parent,
+                                                           const QString& entryName) {
+    QFileDialog dialog(parent, QStringLiteral("Replace %1 with").arg(entryName));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+// The copy is chosen once the user has chosen to write one; cancelling the
+// save dialog cancels the replacement.
+std::optional<ReplaceTarget> QtDialogProvider::confirmReplace(QWidget* parent,
+                                                              const ReplaceQuestion& question) {
+    ReplaceDialog dialog(question, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (dialog.inPlace())
+        return ReplaceTarget{.inPlace = true, .copyPath = {}};
+    const std::optional<QString> copy =
+        saveFileName(parent, QFileInfo(question.archivePath).fileName());
+    if (!copy)
+        return std::nullopt;
+    return ReplaceTarget{.inPlace = false, .copyPath = *copy};
+}
+
+std::unique_ptr<WriteProgress> QtDialogProvider::beginWriting(QWidget* parent,
+                                                              const QString& archivePath) {
+    return std::make_unique<WritingProgress>(parent, archivePath);
 }
 
 void QtDialogProvider::showError(QWidget* parent, const QString& text) {

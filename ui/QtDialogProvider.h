@@ -31,6 +31,11 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) override;
     std::optional<QString> chooseFolder(QWidget* parent) override;
     ReplaceAnswer askReplace(QWidget* parent, const QString& path) override;
+    std::optional<QString> chooseReplacement(QWidget* parent, const QString& entryName) override;
+    std::optional<ReplaceTarget> confirmReplace(QWidget* parent,
+                                                const ReplaceQuestion& question) override;
+    std::unique_ptr<WriteProgress> beginWriting(QWidget* parent,
+                                                const QString& archivePath) override;
     void showError(QWidget* parent, const QString& text) override;
     void showWarning(QWidget* parent, const QString& text) override;
     void showInformation(QWidget* parent, const QString& text) override;

@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "FolderReplacementDialog.h"
 #include "LibraryPath.h"
+#include "ReplaceWrite.h"
 #include "UnitMain.h"
 #include "archive/ArchiveFile.h"
 #include "archive/FolderComparison.h"
@@ -103,8 +104,8 @@ void ReplaceFromFolder::replace() {
                     });
 
     const QString archivePath = fromLibraryPath(file->path());
-    FolderReplacementDialog confirm(previewOf(tree, comparison, folderPath),
-                                    archivePath + QStringLiteral(".orig"), &window_);
+    const QString backup = backupPathFor(archivePath);
+    FolderReplacementDialog confirm(previewOf(tree, comparison, folderPath), backup, &window_);
     if (confirm.exec() != QDialog::Accepted)
         return;
     ReplacementOutput output;
@@ -113,7 +114,7 @@ void ReplaceFromFolder::replace() {
         output.path = inPlaceTarget(file->path(), file->handle());
         refuseOtherNames(file->path(), file->handle(), "write the new one into a copy instead");
         output.inPlace = true;
-        output.backup = output.path + ".orig";
+        output.backup = libraryPath(backup);
     } else {
         const std::optional<QString> copy =
             dialogs_.saveFileName(&window_, QFileInfo(archivePath).fileName());

@@ -1,25 +1,26 @@
 #include "UnitMain.h"
 
+#include "DraggedFiles.h"
+#include "DroppedFile.h"
+#include "EntryExport.h"
+#include "EntryFind.h"
 #include "EntryListModel.h"
+#include "EntryMenus.h"
 #include "EntryText.h"
 #include "EntryTreeModel.h"
+#include "EntryViews.h"
 #include "ErrorBox.h"
-#include "ExtractionReport.h"
 #include "FileRowSelectionModel.h"
-#include "FolderRowDrag.h"
 #include "InstallFolder.h"
 #include "KindAdvice.h"
-#include "LeftoverDragFolders.h"
 #include "LibraryPath.h"
 #include "ListColumnFit.h"
 #include "OpenAddress.h"
-#include "PropertiesDialog.h"
+#include "ReplaceCommand.h"
 #include "ReplaceFromFolder.h"
-#include "archive/ExtractionPlan.h"
 #include "preview/PreviewPane.h"
 
 #include <QActionGroup>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -36,16 +37,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -62,13 +60,7 @@ const QString OpenFilter = QStringLiteral(
 const QColor Teal(0, 128, 128);
 constexpr QSize ClientSize(392, 254);
 constexpr int TreeWidth = 202;
-constexpr int StatusPanelWidth = 123;
-constexpr int StatusBarHeight = 19;
 constexpr int SplitterGrip = 2;
-constexpr int TreeIndent = 19;
-constexpr int ListStyleBatch = 1000;
-constexpr int EntryPictureSize = 16;
-constexpr int RowPadding = 4;
 const QString LogoName = QStringLiteral("Tarnvik 1.0 logo");
 
 // The home page's address without "http://", each character raised by its
@@ -77,55 +69,6 @@ constexpr char ScrambledHomePage[] =
     "\x75\x63\x75\x72\x7B\x6F\x72\x36\x6E\x82\x6C\x79\x7D\x7A\x74\x3E\x80\x84\x7A\x43";
 
 enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
-
-// Drags of more bytes than this show their progress: writing them out takes
-// long enough to be noticed before the drag starts.
-constexpr quint64 DragProgressBytes = 4 * 1024 * 1024;
-
-// Save As writes into a folder the save dialog showed to exist; one that is
-// gone since is an error, not a folder to make.
-std::error_code folderError(const QString& folder) {
-    std::error_code error;
-    const auto status = std::filesystem::status(localPath(folder), error);
-    if (!std::filesystem::exists(status))
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (!std::filesystem::is_directory(status))
-        return std::make_error_code(std::errc::not_a_directory);
-    return error;
-}
-
-// Sibling nodes, each with everything below it, side by side: each keeps the
-// name it has among its siblings, so no two meet.
-ExtractionPlan planSiblings(const EntryTree& tree, const std::vector<NodeId>& nodes) {
-    ExtractionPlan plan;
-    for (const NodeId node : nodes) {
-        ExtractionPlan one = planSubtree(tree, node);
-        std::move(one.steps.begin(), one.steps.end(), std::back_inserter(plan.steps));
-        plan.files += one.files;
-        plan.bytes += one.bytes;
-    }
-    return plan;
-}
-
-// Progress that is never shown, for drags too small to wait for.
-class NoProgress : public ExtractionProgress {
-public:
-    void advance(FileCount, FileCount) override {}
-    bool canceled() const override { return false; }
-    void pause() override {}
-    void resume() override {}
-};
-
-// The one local file a drag from another program carries, if it carries
-// exactly one: an archive is opened one at a time.
-std::optional<QString> droppedFile(const QDropEvent& event) {
-    if (event.source() || !event.mimeData()->hasUrls())
-        return std::nullopt;
-    const QList<QUrl> urls = event.mimeData()->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
-        return std::nullopt;
-    return urls.front().toLocalFile();
-}
 
 } // namespace
 
@@ -160,11 +103,19 @@ private:
 };
 
 TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), treeModel_(new EntryTreeModel(archive_.tree(), this)),
-      listModel_(new EntryListModel(archive_.tree(), this)) {
+    : QMainWindow(parent), dialogs_(dialogs),
+      treeModel_(new EntryTreeModel(archive_.tree(), replaced_, this)),
+      listModel_(new EntryListModel(archive_.tree(), replaced_, this)),
+      find_(new EntryFind(archive_.tree(), *listModel_, this)),
+      export_(std::make_unique<EntryExport>(archive_, dialogs_, *this)),
+      draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
     initResources();
     createControls();
     createMenu();
+    createContextMenus();
+    replace_ = new ReplaceCommand(*this, dialogs_);
+    replace_->acceptDropsOn(*reportView_);
+    replace_->acceptDropsOn(*listStyleView_);
     setAcceptDrops(true);
     FormCreate();
 }
@@ -185,17 +136,7 @@ void TFormMain::createControls() {
     client_->installEventFilter(this);
     setCentralWidget(client_);
 
-    TreeView = new QTreeView;
-    TreeView->setObjectName(QStringLiteral("TreeView"));
-    TreeView->setAccessibleName(QStringLiteral("Archive tree"));
-    TreeView->setModel(treeModel_);
-    TreeView->setHeaderHidden(true);
-    TreeView->setRootIsDecorated(false);
-    TreeView->setIndentation(TreeIndent);
-    TreeView->setUniformRowHeights(true);
-    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeView->setMinimumWidth(1);
+    TreeView = newTreeView(*treeModel_);
     connect(TreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (selected.indexes().isEmpty())
@@ -209,51 +150,13 @@ void TFormMain::createControls() {
                 TreeViewChange(node);
                 ListViewChange();
             });
-    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (const std::unique_ptr<QMenu> menu = treeNodeMenu(TreeView->indexAt(at)))
-            menu->exec(TreeView->viewport()->mapToGlobal(at));
-    });
 
-    // A table, not a tree view: the details style is a list of rows with
-    // three columns, and assistive technology is told so.
-    reportView_ = new QTableView;
-    reportView_->setObjectName(QStringLiteral("ListView"));
-    reportView_->setAccessibleName(QStringLiteral("Entries"));
-    reportView_->setModel(listModel_);
-    reportView_->setShowGrid(false);
-    reportView_->setWordWrap(false);
-    reportView_->setTabKeyNavigation(false);
-    reportView_->setCornerButtonEnabled(false);
-    reportView_->verticalHeader()->hide();
-    reportView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    reportView_->verticalHeader()->setDefaultSectionSize(
-        std::max(reportView_->fontMetrics().height(), EntryPictureSize) + RowPadding);
-    QHeaderView* columns = reportView_->horizontalHeader();
-    columns->setHighlightSections(false);
-    columns->setStretchLastSection(false);
-    columns->setSectionsClickable(true);
-    columns->setSectionsMovable(false);
-    // The sorts are ascending only; the header shows which column the rows
-    // follow, and none while they are in tree order.
-    columns->setSortIndicatorShown(true);
-    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    reportView_ = newReportView(*listModel_);
     fitColumns();
-    connect(columns, &QHeaderView::sectionClicked, this, &TFormMain::ListViewColumnClick);
+    connect(reportView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFormMain::ListViewColumnClick);
 
-    listStyleView_ = new QListView;
-    listStyleView_->setObjectName(QStringLiteral("ListViewListStyle"));
-    listStyleView_->setAccessibleName(QStringLiteral("Entries"));
-    listStyleView_->setModel(listModel_);
-    listStyleView_->setViewMode(QListView::ListMode);
-    listStyleView_->setFlow(QListView::TopToBottom);
-    listStyleView_->setWrapping(true);
-    listStyleView_->setResizeMode(QListView::Adjust);
-    // Every row of the list style has a width of its own, so laying out a large
-    // folder measures every name: done in batches between events, the first
-    // rows show at once and the window never waits for the rest.
-    listStyleView_->setLayoutMode(QListView::Batched);
-    listStyleView_->setBatchSize(ListStyleBatch);
+    listStyleView_ = newListStyleView(*listModel_);
     connectListViews();
 
     PanelRight = new QStackedWidget;
@@ -263,19 +166,14 @@ void TFormMain::createControls() {
     PanelRight->setCurrentWidget(reportView_);
     PanelRight->setMinimumWidth(1);
 
-    findField_ = new QLineEdit;
-    findField_->setObjectName(QStringLiteral("FindField"));
-    findField_->setAccessibleName(QStringLiteral("Find"));
-    findField_->setPlaceholderText(QStringLiteral("Part of a name, or a pattern with * and ?"));
-    findField_->setClearButtonEnabled(true);
-    findField_->installEventFilter(this);
-    findField_->hide();
-    connect(findField_, &QLineEdit::textChanged, this, &TFormMain::FindFieldChange);
+    connect(find_, &EntryFind::found, this, &TFormMain::FindFieldChange);
+    connect(find_, &EntryFind::emptied, this, &TFormMain::showListFolder);
+    connect(find_, &EntryFind::escaped, this, &TFormMain::endFind);
     auto* listPane = new QWidget;
     auto* listLayout = new QVBoxLayout(listPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    listLayout->addWidget(findField_);
+    listLayout->addWidget(find_->field());
     listLayout->addWidget(PanelRight, 1);
 
     // The preview sits below the list, hidden until View > Preview asks for it.
@@ -302,19 +200,7 @@ void TFormMain::createControls() {
     // window's teal.
     splitter_->setAutoFillBackground(true);
 
-    StatusBar = new QStatusBar;
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setAccessibleName(QStringLiteral("Status"));
-    StatusBar->setSizeGripEnabled(false);
-    StatusBar->setFixedHeight(StatusBarHeight);
-    // The window's own teal shows only around the logo; the status bar is
-    // drawn in the desktop's colours, light or dark.
-    StatusBar->setAutoFillBackground(true);
-    for (QLabel*& panel : statusPanels_) {
-        panel = new QLabel;
-        panel->setFixedWidth(StatusPanelWidth);
-        StatusBar->addWidget(panel);
-    }
+    StatusBar = newStatusBar(statusPanels_);
     showStartStatus();
 
     auto* layout = new QVBoxLayout(client_);
@@ -338,20 +224,10 @@ void TFormMain::connectListViews() {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setDragEnabled(true);
-        view->setDragDropMode(QAbstractItemView::DragOnly);
-        view->setDefaultDropAction(Qt::CopyAction);
-        new FolderRowDrag(*view, *listModel_);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
-            if (const std::unique_ptr<QMenu> menu = listRowMenu(view->indexAt(at)))
-                menu->exec(view->viewport()->mapToGlobal(at));
-        });
+        draggedFiles_->dragFrom(*view, *listModel_);
         connect(view, &QAbstractItemView::activated, this, &TFormMain::ListViewActivate);
         view->installEventFilter(this);
     }
-    listModel_->setDragFiles(
-        [this](const std::vector<NodeId>& nodes) { return writeDraggedFiles(nodes); });
     // Rows chosen in the list are what Save As writes from then on.
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this, [this] {
         treeFileChosen_ = NoNode;
@@ -362,6 +238,25 @@ void TFormMain::connectListViews() {
                 if (current.isValid())
                     previewPane_->showNode(listModel_->node(current.row()));
             });
+}
+
+void TFormMain::createContextMenus() {
+    menus_ = new EntryMenus(
+        archive_, *listModel_, *treeModel_,
+        {.saveAs = miSaveAs1,
+         .openRow = [this](const QPersistentModelIndex& row) { ListViewActivate(row); },
+         .rowsFor = [this](NodeId clicked) { return selectedListNodes(clicked); },
+         .extract = [this](const std::vector<NodeId>& nodes) { extractNodes(nodes); },
+         .expandAll =
+             [this](const QPersistentModelIndex& node) {
+                 BusyScope busy(*this);
+                 TreeView->expandRecursively(node);
+             },
+         .replace = [this](NodeId entry) { replace_->replace(entry); }},
+        *this);
+    menus_->attachToTree(*TreeView);
+    menus_->attachToList(*reportView_);
+    menus_->attachToList(*listStyleView_);
 }
 
 QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag,
@@ -391,6 +286,10 @@ void TFormMain::createMenu() {
     miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
     miExtract1->setEnabled(false);
     connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
+    file->addSeparator()->setObjectName(QStringLiteral("miN5"));
+    miReplace1 = addMenuItem(file, "miReplace1", QStringLiteral("&Replace..."));
+    miReplace1->setEnabled(false);
+    connect(miReplace1, &QAction::triggered, this, &TFormMain::miReplace1Click);
     new ReplaceFromFolder(*this, dialogs_, *file);
     file->addSeparator()->setObjectName(QStringLiteral("miN1"));
     QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
@@ -514,11 +413,6 @@ void TFormMain::FormPaint() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == findField_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        endFind();
-        return true;
-    }
     if ((watched == reportView_ || watched == listStyleView_) && event->type() == QEvent::KeyPress)
         return ListViewKeyDown(*static_cast<QKeyEvent*>(event));
     if (watched != client_)
@@ -546,7 +440,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 // Keys of the list beyond the views' own: Escape ends a find, Backspace and
 // Alt+Up go to the folder above the one shown.
 bool TFormMain::ListViewKeyDown(const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Escape && findField_->isVisible()) {
+    if (key.key() == Qt::Key_Escape && find_->isShown()) {
         endFind();
         return true;
     }
@@ -611,13 +505,29 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormClose() {
+    closeArchive();
+    draggedFiles_->removeAll();
+}
+
+std::vector<NodeId> TFormMain::replacedEntries() const {
+    return replaced_.nodes();
+}
+
+void TFormMain::markReplaced(const std::vector<NodeId>& nodes) {
+    std::vector<NodeId> changed = replaced_.nodes();
+    replaced_.assign(nodes, archive_.tree().size());
+    changed.insert(changed.end(), nodes.begin(), nodes.end());
+    listModel_->replacedChanged();
+    treeModel_->replacedChanged(changed);
+}
+
+void TFormMain::closeArchive() {
     previewPane_->clear();
     listModel_->clear();
     treeModel_->beginReplace();
     archive_.close();
     treeModel_->endReplace();
     setArchiveActionsEnabled();
-    dragFolder_.reset();
 }
 
 void TFormMain::setArchiveActionsEnabled() {
@@ -706,7 +616,10 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     listModel_->clear();
     listFolder_ = NoNode;
     treeFileChosen_ = NoNode;
-    finder_.reset();
+    find_->forgetArchive();
+    replaced_.assign({}, 0);
+    archivePath_ = path;
+    archiveKind_ = filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     ListViewChange();
     showStartStatus();
     const std::string fileName = libraryPath(path);
@@ -778,6 +691,9 @@ void TFormMain::fitColumns() {
 // while a file is chosen in the tree or any row is selected.
 void TFormMain::ListViewChange() {
     miSaveAs1->setEnabled(treeFileChosen_ != NoNode || listSelection_->hasSelection());
+    const QItemSelection rows = listSelection_->selection();
+    miReplace1->setEnabled(treeFileChosen_ != NoNode ||
+                           (rows.size() == 1 && rows.front().height() == 1));
 }
 
 void TFormMain::miSortByClick(int tag) {
@@ -818,26 +734,12 @@ void TFormMain::miPreview1Click() {
 
 void TFormMain::miFind1Click() {
     setPanesVisible(true);
-    findField_->show();
-    findField_->setFocus(Qt::ShortcutFocusReason);
-    findField_->selectAll();
+    find_->begin();
 }
 
-// Every key typed filters the whole archive again; the finder makes that
-// fast enough on the largest archives for the list to follow the typing.
-void TFormMain::FindFieldChange(const QString& text) {
-    if (text.isEmpty() || archive_.tree().empty()) {
-        showListFolder();
-        return;
-    }
-    // No busy bracket: a find is over before an hourglass would show, and
-    // the tree, which a find leaves as it is, need not be painted again.
-    if (!finder_)
-        finder_ = std::make_unique<EntryFinder>(archive_.tree());
-    // A character the archive's code page lacks is in no name.
-    const std::optional<std::string> pattern = archiveBytes(text);
-    listModel_->showFound(pattern ? std::span<const NodeId>(finder_->find(*pattern))
-                                  : std::span<const NodeId>());
+// No busy bracket: a find is over before an hourglass would show, and the
+// tree, which a find leaves as it is, need not be painted again.
+void TFormMain::FindFieldChange() {
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ListViewChange();
     // The columns fit the rows found, not those an earlier pattern found.
@@ -847,11 +749,8 @@ void TFormMain::FindFieldChange(const QString& text) {
     statusPanels_[2]->clear();
 }
 
-// Hidden, the field is empty, so that the next find starts afresh.
 void TFormMain::hideFindField() {
-    const QSignalBlocker quiet(findField_);
-    findField_->clear();
-    findField_->hide();
+    find_->hide();
 }
 
 void TFormMain::endFind() {
@@ -905,66 +804,6 @@ void TFormMain::ListViewActivate(const QModelIndex& row) {
     previewPane_->showNode(id);
 }
 
-std::unique_ptr<QMenu> TFormMain::listRowMenu(const QModelIndex& row) {
-    if (!row.isValid())
-        return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    const NodeId id = listModel_->node(row.row());
-    if (archive_.tree().kind(id) == ekFolder)
-        connect(menu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
-                [this, index = QPersistentModelIndex(row)] { ListViewActivate(index); });
-    else
-        menu->addAction(miSaveAs1);
-    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
-            [this, id] { extractNodes(selectedListNodes(id)); });
-    menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
-            [this, id] { copyPath(id); });
-    addPropertiesItem(*menu, id);
-    return menu;
-}
-
-std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
-    if (!node.isValid())
-        return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    const NodeId id = treeModel_->node(node);
-    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
-            [this, id] { extractNodes({id}); });
-    // The root has no path in the archive: it is the archive.
-    if (id != archive_.tree().root())
-        connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
-                [this, id] { copyPath(id); });
-    connect(menu->addAction(QStringLiteral("Expand &All")), &QAction::triggered, this,
-            [this, index = QPersistentModelIndex(node)] {
-                BusyScope busy(*this);
-                TreeView->expandRecursively(index);
-            });
-    addPropertiesItem(*menu, id);
-    return menu;
-}
-
-void TFormMain::addPropertiesItem(QMenu& menu, NodeId node) {
-    if (archive_.tree().kind(node) != ekFile)
-        return;
-    menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("P&roperties...")), &QAction::triggered, this,
-            [this, node] { showProperties(node); });
-}
-
-// Not modal: a long hash need not hold up the window, and each dialog keeps
-// its own hold on the archive file.
-void TFormMain::showProperties(NodeId node) {
-    auto* dialog = new PropertiesDialog(archive_.sharedFile(), entryPath(archive_.tree(), node),
-                                        *archive_.tree().location(node), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-}
-
-void TFormMain::copyPath(NodeId node) {
-    QGuiApplication::clipboard()->setText(entryPath(archive_.tree(), node));
-}
-
 std::vector<int> TFormMain::selectedListRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : listSelection_->selectedRows())
@@ -983,7 +822,7 @@ void TFormMain::miSaveAs1Click() {
             dialogs_.saveFileName(this, displayName(archive_.tree().text(nodes.front())));
         if (!firstPath)
             return;
-        saveRows(nodes, *firstPath);
+        export_->saveFiles(nodes, *firstPath);
     });
 }
 
@@ -998,33 +837,10 @@ std::vector<NodeId> TFormMain::chosenFiles() const {
     return nodes;
 }
 
-// Writes the first row to the path the user confirmed and every further row
-// beside it under its safe name. The save dialog has asked about replacing
-// the first file; the engine asks about the others. The first failure ends
-// the command, and the user learns how many files it wrote.
-void TFormMain::saveRows(const std::vector<NodeId>& nodes, const QString& firstPath) {
-    const QFileInfo first(firstPath);
-    const QString folder = first.absolutePath();
-    const std::string firstName = libraryPath(first.fileName());
-    const ExtractionPlan plan = planFiles(archive_.tree(), nodes, firstName);
-    const auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
-    ExtractionReport report(dialogs_, this, *progress, archive_.tree(), folder,
-                            ExtractionReport::OnFailure::Stop);
-    report.confirmReplacing(firstName);
-    ExtractionSummary summary;
-    summary.outputFolderError = folderError(folder);
-    if (!summary.outputFolderError)
-        summary = extract(archive_, plan, localPath(folder), report);
-    if (summary.outputFolderError) {
-        dialogs_.showError(this, saveAsFailureText({firstPath, NotWrittenBecause::CreateFailed,
-                                                    summary.outputFolderError},
-                                                   0, nodes.size()));
-    } else if (!report.problems().empty()) {
-        dialogs_.showError(
-            this, saveAsFailureText(report.problems().front(), summary.written, nodes.size()));
-    } else if (!report.renames().isEmpty()) {
-        dialogs_.showInformation(this, extractionSummaryText(folder, summary, report));
-    }
+void TFormMain::miReplace1Click() {
+    const std::vector<NodeId> nodes = chosenFiles();
+    if (nodes.size() == 1)
+        replace_->replace(nodes.front());
 }
 
 // The node selected in the tree, the whole archive when none is.
@@ -1045,71 +861,27 @@ std::vector<NodeId> TFormMain::selectedListNodes(NodeId clicked) const {
     return nodes;
 }
 
-// Folders with everything below them, the root standing for the whole
-// archive, and files, into a folder the user picks; one summary at the end
-// tells what happened.
-void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
-    reportErrors([this, &nodes] {
-        WaitCursorScope busy(*this);
-        if (!archive_.isOpen())
-            return;
-        const std::optional<QString> folder = dialogs_.chooseFolder(this);
-        if (!folder)
-            return;
-        const ExtractionPlan plan = planSiblings(archive_.tree(), nodes);
-        auto progress = dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes);
-        ExtractionReport report(dialogs_, this, *progress, archive_.tree(), *folder,
-                                ExtractionReport::OnFailure::GoOn);
-        const ExtractionSummary summary = extract(archive_, plan, localPath(*folder), report);
-        if (summary.outputFolderError)
-            report.outputFolderFailed(summary.outputFolderError, plan.files);
-        progress.reset();
-        const QString text = extractionSummaryText(*folder, summary, report);
-        if (report.failed() > 0)
-            dialogs_.showWarning(this, text);
-        else
-            dialogs_.showInformation(this, text);
-    });
+QLineEdit* TFormMain::findField() const {
+    return find_->field();
 }
 
 QString TFormMain::dragFolder() const {
-    return dragFolder_ ? dragFolder_->path() : QString();
+    return draggedFiles_->folder();
 }
 
-// Each drag gets a folder of its own below the window's temporary folder, so
-// that it never meets the files of an earlier drag. Folders arrive with
-// everything below them. Anything short of all of them cancels the drag.
-QList<QUrl> TFormMain::writeDraggedFiles(const std::vector<NodeId>& nodes) {
-    QList<QUrl> urls;
-    reportErrors([&] {
-        if (!dragFolder_)
-            dragFolder_ = std::make_unique<QTemporaryDir>(dragFolderTemplate());
-        if (!dragFolder_->isValid()) {
-            dialogs_.showError(this, QStringLiteral("Cannot create file %1.\n%2")
-                                         .arg(dragFolder_->path(), dragFolder_->errorString()));
-            return;
-        }
-        const QString folder = dragFolder_->filePath(QString::number(++drags_));
-        const ExtractionPlan plan = planSiblings(archive_.tree(), nodes);
-        NoProgress quiet;
-        const std::unique_ptr<ExtractionProgress> shown =
-            plan.bytes > DragProgressBytes
-                ? dialogs_.beginProgress(this, static_cast<int>(plan.files), plan.bytes)
-                : nullptr;
-        ExtractionReport report(dialogs_, this, shown ? *shown : quiet, archive_.tree(), folder,
-                                ExtractionReport::OnFailure::Stop);
-        const ExtractionSummary summary = extract(archive_, plan, localPath(folder), report);
-        if (summary.outputFolderError)
-            report.outputFolderFailed(summary.outputFolderError, plan.files);
-        if (!report.problems().empty())
-            dialogs_.showError(this, problemText(report.problems().front()));
-        if (summary.cancelled || summary.outputFolderError || !report.problems().empty())
-            return;
-        for (const ExtractionStep& step : plan.steps)
-            if (step.depth == 1)
-                urls.push_back(QUrl::fromLocalFile(report.fullPath(step.outputName)));
+std::unique_ptr<QMenu> TFormMain::listRowMenu(const QModelIndex& row) {
+    return menus_->listRowMenu(row);
+}
+
+std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
+    return menus_->treeNodeMenu(node);
+}
+
+void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
+    reportErrors([this, &nodes] {
+        WaitCursorScope busy(*this);
+        export_->extract(nodes);
     });
-    return urls;
 }
 
 } // namespace tarnvik::ui

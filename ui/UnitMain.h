@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DialogProvider.h"
+#include "ReplacedEntries.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveKind.h"
-#include "archive/EntryFinder.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -28,13 +28,17 @@ class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTableView;
-class QTemporaryDir;
 class QTreeView;
 
 namespace tarnvik::ui {
 
+class DraggedFiles;
+class EntryExport;
+class EntryFind;
 class EntryListModel;
+class EntryMenus;
 class EntryTreeModel;
+class ReplaceCommand;
 
 namespace preview {
 class PreviewPane;
@@ -61,7 +65,7 @@ public:
     QListView* listStyleView() const { return listStyleView_; }
     QStackedWidget* panelRight() const { return PanelRight; }
     QItemSelectionModel* listSelection() const { return listSelection_; }
-    QLineEdit* findField() const { return findField_; }
+    QLineEdit* findField() const;
     preview::PreviewPane* previewPane() const { return previewPane_; }
     EntryTreeModel* treeModel() const { return treeModel_; }
     EntryListModel* listModel() const { return listModel_; }
@@ -69,6 +73,9 @@ public:
     const OpenDialogSettings& openDialogSettings() const { return OpenDlg; }
     const QString& homePageAddress() const { return HomePageAddress; }
     const Archive& archive() const { return archive_; }
+    // The path the open archive was opened by, and the reader that read it.
+    const QString& archivePath() const { return archivePath_; }
+    ArchiveKind archiveKind() const { return archiveKind_; }
     bool logoScreenShown() const;
     int busyDepth() const { return busyDepth_; }
     // Where dragged rows are written; empty until the first drag.
@@ -81,11 +88,18 @@ public:
     // The context menus as a right-click shows them; the caller owns them.
     std::unique_ptr<QMenu> listRowMenu(const QModelIndex& row);
     std::unique_ptr<QMenu> treeNodeMenu(const QModelIndex& node);
+    // The entries replaced since the archive was opened, marked in the tree
+    // and the list.
+    std::vector<NodeId> replacedEntries() const;
+    void markReplaced(const std::vector<NodeId>& nodes);
+    // Lets go of the archive, leaving the window empty.
+    void closeArchive();
 
 public slots:
     void miOpen1Click();
     void miSaveAs1Click();
     void miExtract1Click();
+    void miReplace1Click();
     void miExit1Click();
     void miHomePage1Click();
     void miAbout1Click();
@@ -93,7 +107,7 @@ public slots:
     void miViewStyleClick(QAction* sender);
     void miPreview1Click();
     void miFind1Click();
-    void FindFieldChange(const QString& text);
+    void FindFieldChange();
     void endFind();
     void ListViewActivate(const QModelIndex& row);
     void ListViewColumnClick(int column);
@@ -128,6 +142,7 @@ private:
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0,
                          const QKeySequence& shortcut = {});
     void connectListViews();
+    void createContextMenus();
     void setPanesVisible(bool visible);
 
     std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
@@ -138,27 +153,28 @@ private:
     void hideFindField();
     void showStartStatus();
     QModelIndex selectedTreeNode() const;
-    void copyPath(NodeId node);
-    void addPropertiesItem(QMenu& menu, NodeId node);
-    void showProperties(NodeId node);
     void warnIfIncomplete(const QString& path, const LoadResult& result);
     void fillList(NodeId node);
     void fitColumns();
     void ListViewChange();
     std::vector<int> selectedListRows() const;
     std::vector<NodeId> chosenFiles() const;
-    void saveRows(const std::vector<NodeId>& nodes, const QString& firstPath);
     std::vector<NodeId> selectedListNodes(NodeId clicked) const;
     void extractNodes(const std::vector<NodeId>& nodes);
-    QList<QUrl> writeDraggedFiles(const std::vector<NodeId>& nodes);
     void setArchiveActionsEnabled();
 
     template <class Handler> void reportErrors(Handler&& handler);
 
     DialogProvider& dialogs_;
     Archive archive_;
+    ReplacedEntries replaced_;
     EntryTreeModel* treeModel_;
     EntryListModel* listModel_;
+    EntryFind* find_;
+    std::unique_ptr<EntryExport> export_;
+    std::unique_ptr<DraggedFiles> draggedFiles_;
+    EntryMenus* menus_ = nullptr;
+    ReplaceCommand* replace_ = nullptr;
 
     QWidget* client_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -169,31 +185,27 @@ private:
     QTableView* reportView_ = nullptr;
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
-    QLineEdit* findField_ = nullptr;
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     QPixmap ImgLogo;
 
     QAction* miSaveAs1 = nullptr;
     QAction* miExtract1 = nullptr;
+    QAction* miReplace1 = nullptr;
     QAction* miPreview1 = nullptr;
     QAction* miFind1 = nullptr;
     QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
+    QString archivePath_;
+    ArchiveKind archiveKind_ = ArchiveKind::Bundle;
     QString HomePageAddress;
     int busyDepth_ = 0;
-    // Dragged files stay until the window closes: a drop target may copy
-    // them long after the drag has ended.
-    std::unique_ptr<QTemporaryDir> dragFolder_;
-    int drags_ = 0;
     // The folder the list shows when no find is under way.
     NodeId listFolder_ = NoNode;
     // The file last chosen in the tree, while nothing was chosen in the list
     // since: Save As writes it.
     NodeId treeFileChosen_ = NoNode;
-    // Made at the first find in an archive, as it folds every name once.
-    std::unique_ptr<EntryFinder> finder_;
 };
 
 } // namespace tarnvik::ui

@@ -36,6 +36,15 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }
+    // The benchmarks replace nothing: no replacement is confirmed, so none
+    // is written.
+    std::optional<QString> chooseReplacement(QWidget*, const QString&) override { return {}; }
+    std::optional<ReplaceTarget> confirmReplace(QWidget*, const ReplaceQuestion&) override {
+        return {};
+    }
+    std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString&) override {
+        return nullptr;
+    }
     void showError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showWarning(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showInformation(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }

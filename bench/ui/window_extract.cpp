@@ -48,6 +48,15 @@ public:
     ReplaceAnswer askReplace(QWidget*, const QString& path) override {
         fail(QStringLiteral("asked to replace %1").arg(path));
     }
+    // The benchmarks replace nothing: no replacement is confirmed, so none
+    // is written.
+    std::optional<QString> chooseReplacement(QWidget*, const QString&) override { return {}; }
+    std::optional<ReplaceTarget> confirmReplace(QWidget*, const ReplaceQuestion&) override {
+        return {};
+    }
+    std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString&) override {
+        return nullptr;
+    }
     void showError(QWidget*, const QString& text) override { fail(text); }
     void showWarning(QWidget*, const QString& text) override { fail(text); }
     void showInformation(QWidget*, const QString& text) override { summary_ = text; }

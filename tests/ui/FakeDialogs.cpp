@@ -24,7 +24,38 @@ private:
     bool canceled_ = false;
 };
 
+class FakeWriteProgress : public WriteProgress {
+public:
+    FakeWriteProgress(bool cancel, std::function<void()> meanwhile)
+        : cancel_(cancel), meanwhile_(std::move(meanwhile)) {}
+    void tick() override {
+        if (meanwhile_)
+            std::exchange(meanwhile_, {})();
+    }
+    bool canceled() const override { return cancel_; }
+
+private:
+    bool cancel_;
+    std::function<void()> meanwhile_;
+};
+
 } // namespace
+
+std::optional<QString> FakeDialogs::chooseReplacement(QWidget*, const QString& entryName) {
+    replacementEntries.push_back(entryName);
+    return replacementAnswer;
+}
+
+std::optional<ReplaceTarget> FakeDialogs::confirmReplace(QWidget*,
+                                                         const ReplaceQuestion& question) {
+    replaceConfirmations.push_back(question);
+    return replaceTarget;
+}
+
+std::unique_ptr<WriteProgress> FakeDialogs::beginWriting(QWidget*, const QString& archivePath) {
+    writtenArchives.push_back(archivePath);
+    return std::make_unique<FakeWriteProgress>(cancelWriting, whileWriting);
+}
 
 std::optional<OpenChoice> FakeDialogs::openArchive(QWidget*, const OpenDialogSettings& settings) {
     openCalls.push_back(settings);

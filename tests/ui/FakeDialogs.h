@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tarnvik::ui::test {
@@ -23,6 +24,9 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override;
     std::optional<QString> chooseFolder(QWidget*) override;
     ReplaceAnswer askReplace(QWidget*, const QString& path) override;
+    std::optional<QString> chooseReplacement(QWidget*, const QString& entryName) override;
+    std::optional<ReplaceTarget> confirmReplace(QWidget*, const ReplaceQuestion& question) override;
+    std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString& archivePath) override;
     void showError(QWidget*, const QString& text) override { errors.push_back(text); }
     void showWarning(QWidget*, const QString& text) override { warnings.push_back(text); }
     void showInformation(QWidget*, const QString& text) override { informations.push_back(text); }
@@ -38,6 +42,17 @@ public:
     int folderQuestions = 0;
     std::deque<ReplaceAnswer> replaceAnswers;
     QStringList replaceQuestions;
+    // Empty: the file dialog of Replace... is cancelled.
+    std::optional<QString> replacementAnswer;
+    QStringList replacementEntries;
+    // Empty: the replacement is not confirmed.
+    std::optional<ReplaceTarget> replaceTarget;
+    std::vector<ReplaceQuestion> replaceConfirmations;
+    // The user presses Cancel while the archive is written.
+    bool cancelWriting = false;
+    // Done once while the archive is written.
+    std::function<void()> whileWriting;
+    QStringList writtenArchives;
     QStringList errors;
     QStringList warnings;
     QStringList informations;

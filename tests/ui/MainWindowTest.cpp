@@ -153,7 +153,8 @@ private slots:
             "(*.*)|*.*",
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
-            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miReplaceFromFolder1 miN1 miExit1",
+            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 miReplaceFromFolder1 miN1 "
+            "miExit1",
             "Edit=miFind1",
             "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1",
             "Help=miHomePage1 miN3 miAbout1",
@@ -173,6 +174,7 @@ private slots:
         QTest::newRow("miSave1") << "&Save" << 0 << false << false << false << "";
         QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false << "Ctrl+S";
         QTest::newRow("miExtract1") << "&Extract..." << 0 << false << false << false << "";
+        QTest::newRow("miReplace1") << "&Replace..." << 0 << false << false << false << "";
         QTest::newRow("miExit1") << "E&xit" << 0 << true << false << false << "Ctrl+Q";
         QTest::newRow("miView1") << "&View" << 0 << true << false << false << "";
         QTest::newRow("miList1") << "&List" << 1 << true << true << false << "";

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -119,7 +120,7 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("path");
         QTest::newRow("file") << QStringList{"data"} << "tone.wav"
-                              << QStringList{"Save &As...", "&Extract...", "-",
+                              << QStringList{"Save &As...", "Rep&lace...", "&Extract...",   "-",
                                              "Copy &Path",  "-",           "P&roperties..."}
                               << "data/tone.wav";
         QTest::newRow("folder") << QStringList{"data"} << "levels"
@@ -127,7 +128,8 @@ private slots:
                                 << "data/levels";
         QTest::newRow("top level")
             << QStringList{} << "readme.txt"
-            << QStringList{"Save &As...", "&Extract...", "-", "Copy &Path", "-", "P&roperties..."}
+            << QStringList{"Save &As...", "Rep&lace...", "&Extract...",   "-",
+                           "Copy &Path",  "-",           "P&roperties..."}
             << "readme.txt";
     }
 
@@ -145,6 +147,12 @@ private slots:
             window.form.listRowMenu(window.form.listModel()->index(index, 0));
         QVERIFY(menu);
         QCOMPARE(captions(*menu), items);
+        // Each item is chosen by a key of its own.
+        QSet<QChar> keys;
+        for (const QString& item : items)
+            if (item != "-")
+                keys.insert(item.at(item.indexOf('&') + 1).toLower());
+        QCOMPARE(keys.size(), items.size() - items.count("-"));
         action(*menu, "Copy &Path")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), path);
         QVERIFY(!window.form.listRowMenu({}));

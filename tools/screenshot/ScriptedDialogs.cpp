@@ -31,6 +31,15 @@ void ScriptedDialogs::showWarning(QWidget*, const QString& text) {
     showError(nullptr, text);
 }
 
+// Never asked for: every replacement is cancelled before it writes.
+std::unique_ptr<ui::WriteProgress> ScriptedDialogs::beginWriting(QWidget*, const QString&) {
+    struct Quiet : ui::WriteProgress {
+        void tick() override {}
+        bool canceled() const override { return true; }
+    };
+    return std::make_unique<Quiet>();
+}
+
 std::unique_ptr<ui::ExtractionProgress> ScriptedDialogs::beginProgress(QWidget*, int, quint64) {
     return std::make_unique<NoProgress>();
 }

@@ -16,6 +16,11 @@ public:
     ui::ReplaceAnswer askReplace(QWidget*, const QString&) override {
         return ui::ReplaceAnswer::Cancel;
     }
+    std::optional<QString> chooseReplacement(QWidget*, const QString&) override { return {}; }
+    std::optional<ui::ReplaceTarget> confirmReplace(QWidget*, const ui::ReplaceQuestion&) override {
+        return {};
+    }
+    std::unique_ptr<ui::WriteProgress> beginWriting(QWidget*, const QString&) override;
     void showError(QWidget*, const QString& text) override;
     void showWarning(QWidget*, const QString& text) override;
     void showInformation(QWidget*, const QString&) override {}

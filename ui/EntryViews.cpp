@@ -1,0 +1,100 @@
+#include "EntryViews.h"
+
+#include "EntryListModel.h"
+#include "EntryTreeModel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTreeView>
+
+namespace tarnvik::ui {
+
+namespace {
+
+constexpr int TreeIndent = 19;
+constexpr int ListStyleBatch = 1000;
+constexpr int EntryPictureSize = 16;
+constexpr int RowPadding = 4;
+constexpr int StatusPanelWidth = 123;
+constexpr int StatusBarHeight = 19;
+
+} // namespace
+
+QTreeView* newTreeView(EntryTreeModel& model) {
+    auto* view = new QTreeView;
+    view->setObjectName(QStringLiteral("TreeView"));
+    view->setAccessibleName(QStringLiteral("Archive tree"));
+    view->setModel(&model);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setIndentation(TreeIndent);
+    view->setUniformRowHeights(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setMinimumWidth(1);
+    return view;
+}
+
+QTableView* newReportView(EntryListModel& model) {
+    auto* view = new QTableView;
+    view->setObjectName(QStringLiteral("ListView"));
+    view->setAccessibleName(QStringLiteral("Entries"));
+    view->setModel(&model);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->setCornerButtonEnabled(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(
+        std::max(view->fontMetrics().height(), EntryPictureSize) + RowPadding);
+    QHeaderView* columns = view->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSectionsClickable(true);
+    columns->setSectionsMovable(false);
+    // The sorts are ascending only; the header shows which column the rows
+    // follow, and none while they are in tree order.
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    return view;
+}
+
+QListView* newListStyleView(EntryListModel& model) {
+    auto* view = new QListView;
+    view->setObjectName(QStringLiteral("ListViewListStyle"));
+    view->setAccessibleName(QStringLiteral("Entries"));
+    view->setModel(&model);
+    view->setViewMode(QListView::ListMode);
+    view->setFlow(QListView::TopToBottom);
+    view->setWrapping(true);
+    view->setResizeMode(QListView::Adjust);
+    // Every row of the list style has a width of its own, so laying out a large
+    // folder measures every name: done in batches between events, the first
+    // rows show at once and the window never waits for the rest.
+    view->setLayoutMode(QListView::Batched);
+    view->setBatchSize(ListStyleBatch);
+    return view;
+}
+
+QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setAccessibleName(QStringLiteral("Status"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(StatusBarHeight);
+    // The window's own teal shows only around the logo; the status bar is
+    // drawn in the desktop's colours, light or dark.
+    bar->setAutoFillBackground(true);
+    for (QLabel*& panel : panels) {
+        panel = new QLabel;
+        panel->setFixedWidth(StatusPanelWidth);
+        bar->addWidget(panel);
+    }
+    return bar;
+}
+
+} // namespace tarnvik::ui
