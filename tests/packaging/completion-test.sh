@@ -74,7 +74,7 @@ fi
 
 if command -v zsh >/dev/null; then
     zsh -n "$share/zsh/site-functions/_tarnvik-cli"
-    got=$(zsh -f -c 'fpath=($1 $fpath); autoload -Uz compinit; compinit -u -D -d /dev/null
+    got=$(zsh -f -c 'fpath=($1 $fpath); autoload -Uz compinit; compinit -u -D
         print -r -- $_comps[tarnvik-cli] $_comps[tarnvik]' zsh "$share/zsh/site-functions")
     expect zsh "compinit" "$got" "_tarnvik-cli _tarnvik-cli"
 else
