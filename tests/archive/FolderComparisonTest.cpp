@@ -77,6 +77,27 @@ TEST_P(FolderComparisonRows, SortsEachFileAndEntry) {
               GetParam().findings);
 }
 
+// A.TXT stands beside a.txt only where the file system tells case apart;
+// Windows's takes one for the other.
+#ifdef _WIN32
+constexpr bool CaseApart = false;
+#else
+constexpr bool CaseApart = true;
+#endif
+
+Lines withoutEntries() {
+    Lines lines{"same a.txt",
+                "same d/b.txt",
+                "same d/c.txt",
+                "same e/f.txt",
+                "no entry d/new/deeper/x",
+                "no entry d/new/y"};
+    if (CaseApart)
+        lines.push_back("no entry A.TXT");
+    lines.insert(lines.end(), {"no entry new.txt", "without a file 0"});
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, FolderComparisonRows,
     testing::Values(FolderState{"Unchanged",
@@ -105,11 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     writeFile(folder / "d/new/deeper/x", "x");
                                     writeFile(folder / "d/new/y", "y");
                                     fs::create_directories(folder / "empty");
-                                    writeFile(folder / "A.TXT", "case");
+                                    if (CaseApart)
+                                        writeFile(folder / "A.TXT", "case");
                                 },
-                                {"same a.txt", "same d/b.txt", "same d/c.txt", "same e/f.txt",
-                                 "no entry d/new/deeper/x", "no entry d/new/y", "no entry A.TXT",
-                                 "no entry new.txt", "without a file 0"}}),
+                                withoutEntries()}),
     [](const auto& row) { return row.param.title; });
 
 TEST(FolderComparison, AnEntryPastTheEndOfTheArchiveDiffersFromAnyFile) {

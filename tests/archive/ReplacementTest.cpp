@@ -52,7 +52,7 @@ TEST(ReplacementProgress, CountsEveryByteUpToTheTotal) {
 
 TEST(ReplacementProgress, StoppedLeavesNothingBehind) {
     Written written;
-    const std::string output = written.dir / "made" / "OUT.000";
+    const std::string output = Path(written.dir / "made" / "OUT.000");
 
     EXPECT_THROW(writeReplacedArchive(written.archive.file()[0], written.archive.tree(),
                                       written.layout(), written.replacements,
