@@ -6,9 +6,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace tarnvik::ui {
 
@@ -20,6 +23,8 @@ constexpr int EntryPictureSize = 16;
 constexpr int RowPadding = 4;
 constexpr int StatusPanelWidth = 123;
 constexpr int StatusBarHeight = 19;
+constexpr int TreeWidth = 202;
+constexpr int SplitterGrip = 2;
 
 } // namespace
 
@@ -95,6 +100,52 @@ QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
         bar->addWidget(panel);
     }
     return bar;
+}
+
+QStackedWidget* newPanelRight(QListView& listStyle, QTableView& report) {
+    auto* panel = new QStackedWidget;
+    panel->setObjectName(QStringLiteral("PanelRight"));
+    panel->addWidget(&listStyle);
+    panel->addWidget(&report);
+    panel->setCurrentWidget(&report);
+    panel->setMinimumWidth(1);
+    return panel;
+}
+
+QSplitter* newListAndPreview(QWidget& findField, QWidget& panelRight, QWidget& preview) {
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(&findField);
+    listLayout->addWidget(&panelRight, 1);
+
+    // The preview is hidden until View > Preview asks for it.
+    preview.hide();
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("ListAndPreview"));
+    splitter->addWidget(listPane);
+    splitter->addWidget(&preview);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
+QSplitter* newSplitter(QWidget& tree, QWidget& right, int width) {
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->setHandleWidth(SplitterGrip);
+    splitter->setChildrenCollapsible(true);
+    splitter->addWidget(&tree);
+    splitter->addWidget(&right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({TreeWidth, width - TreeWidth - SplitterGrip});
+    QSizePolicy keepSpace = splitter->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    splitter->setSizePolicy(keepSpace);
+    // The grip between the panes is drawn in the desktop's colours, not the
+    // window's teal.
+    splitter->setAutoFillBackground(true);
+    return splitter;
 }
 
 } // namespace tarnvik::ui

@@ -4,9 +4,12 @@
 
 class QLabel;
 class QListView;
+class QSplitter;
+class QStackedWidget;
 class QStatusBar;
 class QTableView;
 class QTreeView;
+class QWidget;
 
 namespace tarnvik::ui {
 
@@ -21,5 +24,11 @@ QTableView* newReportView(EntryListModel& model);
 QListView* newListStyleView(EntryListModel& model);
 // The status bar with its three panels.
 QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels);
+// The two list styles in one place, the details style shown.
+QStackedWidget* newPanelRight(QListView& listStyle, QTableView& report);
+// The list with the find field above it and the preview below.
+QSplitter* newListAndPreview(QWidget& findField, QWidget& panelRight, QWidget& preview);
+// The tree beside the list, in a client area `width` wide.
+QSplitter* newSplitter(QWidget& tree, QWidget& right, int width);
 
 } // namespace tarnvik::ui

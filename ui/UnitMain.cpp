@@ -1,5 +1,7 @@
 #include "UnitMain.h"
 
+#include "BusyViews.h"
+#include "ChosenEntries.h"
 #include "DraggedFiles.h"
 #include "DroppedFile.h"
 #include "EntryExport.h"
@@ -11,16 +13,17 @@
 #include "EntryViews.h"
 #include "ErrorBox.h"
 #include "FileRowSelectionModel.h"
+#include "HomePage.h"
 #include "InstallFolder.h"
 #include "KindAdvice.h"
 #include "LibraryPath.h"
 #include "ListColumnFit.h"
+#include "MainMenu.h"
 #include "OpenAddress.h"
 #include "ReplaceCommand.h"
-#include "ReplaceFromFolder.h"
+#include "StatusPanels.h"
 #include "preview/PreviewPane.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -29,12 +32,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
@@ -59,48 +60,13 @@ const QString OpenFilter = QStringLiteral(
     "Bundle file (Bundle.00?)|BUNDLE.00?|Data file (*.dat)|*.DAT|Any file (*.*)|*.*");
 const QColor Teal(0, 128, 128);
 constexpr QSize ClientSize(392, 254);
-constexpr int TreeWidth = 202;
-constexpr int SplitterGrip = 2;
 const QString LogoName = QStringLiteral("Tarnvik 1.0 logo");
-
-// The home page's address without "http://", each character raised by its
-// position from 1, so that the address is not plain text in the program.
-constexpr char ScrambledHomePage[] =
-    "\x75\x63\x75\x72\x7B\x6F\x72\x36\x6E\x82\x6C\x79\x7D\x7A\x74\x3E\x80\x84\x7A\x43";
-
-enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 
 } // namespace
 
 QPoint logoTopLeft(QSize client, QSize logo) {
     return {(client.width() - logo.width()) / 2, (client.height() - logo.height()) / 2 - 12};
 }
-
-// Holds the busy state for as long as it lives, so that an error ending an
-// operation ends its busy state too.
-class TFormMain::BusyScope {
-public:
-    explicit BusyScope(TFormMain& form) : form_(form) { form_.BeginBusy(); }
-    ~BusyScope() { form_.EndBusy(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    TFormMain& form_;
-};
-
-// The hourglass alone, for an operation that changes no rows: the views go on
-// painting, so that nothing a closed dialog covered stays on the screen.
-class TFormMain::WaitCursorScope {
-public:
-    explicit WaitCursorScope(TFormMain& form) : form_(form) { form_.setWaitCursor(true); }
-    ~WaitCursorScope() { form_.setWaitCursor(false); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
-private:
-    TFormMain& form_;
-};
 
 TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs),
@@ -111,6 +77,7 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
       draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
     initResources();
     createControls();
+    busy_ = std::make_unique<BusyViews>(*TreeView, *PanelRight);
     createMenu();
     createContextMenus();
     replace_ = new ReplaceCommand(*this, dialogs_);
@@ -146,7 +113,7 @@ void TFormMain::createControls() {
                 // A folder chosen in the tree ends a find.
                 if (!file)
                     hideFindField();
-                treeFileChosen_ = file ? treeModel_->node(node) : NoNode;
+                chosen_->chooseInTree(file ? treeModel_->node(node) : NoNode);
                 TreeViewChange(node);
                 ListViewChange();
             });
@@ -159,48 +126,16 @@ void TFormMain::createControls() {
     listStyleView_ = newListStyleView(*listModel_);
     connectListViews();
 
-    PanelRight = new QStackedWidget;
-    PanelRight->setObjectName(QStringLiteral("PanelRight"));
-    PanelRight->addWidget(listStyleView_);
-    PanelRight->addWidget(reportView_);
-    PanelRight->setCurrentWidget(reportView_);
-    PanelRight->setMinimumWidth(1);
-
+    PanelRight = newPanelRight(*listStyleView_, *reportView_);
     connect(find_, &EntryFind::found, this, &TFormMain::FindFieldChange);
     connect(find_, &EntryFind::emptied, this, &TFormMain::showListFolder);
     connect(find_, &EntryFind::escaped, this, &TFormMain::endFind);
-    auto* listPane = new QWidget;
-    auto* listLayout = new QVBoxLayout(listPane);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    listLayout->addWidget(find_->field());
-    listLayout->addWidget(PanelRight, 1);
-
-    // The preview sits below the list, hidden until View > Preview asks for it.
     previewPane_ = new preview::PreviewPane(archive_);
-    previewPane_->hide();
-    listAndPreview_ = new QSplitter(Qt::Vertical);
-    listAndPreview_->setObjectName(QStringLiteral("ListAndPreview"));
-    listAndPreview_->addWidget(listPane);
-    listAndPreview_->addWidget(previewPane_);
-    listAndPreview_->setChildrenCollapsible(false);
+    listAndPreview_ = newListAndPreview(*find_->field(), *PanelRight, *previewPane_);
+    splitter_ = newSplitter(*TreeView, *listAndPreview_, ClientSize.width());
 
-    splitter_ = new QSplitter(Qt::Horizontal);
-    splitter_->setObjectName(QStringLiteral("Splitter"));
-    splitter_->setHandleWidth(SplitterGrip);
-    splitter_->setChildrenCollapsible(true);
-    splitter_->addWidget(TreeView);
-    splitter_->addWidget(listAndPreview_);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({TreeWidth, ClientSize.width() - TreeWidth - SplitterGrip});
-    QSizePolicy keepSpace = splitter_->sizePolicy();
-    keepSpace.setRetainSizeWhenHidden(true);
-    splitter_->setSizePolicy(keepSpace);
-    // The grip between the panes is drawn in the desktop's colours, not the
-    // window's teal.
-    splitter_->setAutoFillBackground(true);
-
-    StatusBar = newStatusBar(statusPanels_);
+    status_ = std::make_unique<StatusPanels>();
+    StatusBar = status_->bar();
     showStartStatus();
 
     auto* layout = new QVBoxLayout(client_);
@@ -216,6 +151,7 @@ void TFormMain::createControls() {
 // between them keeps the rows, their order and what is selected.
 void TFormMain::connectListViews() {
     listSelection_ = new FileRowSelectionModel(listModel_, this);
+    chosen_ = std::make_unique<ChosenEntries>(*listModel_, *listSelection_);
     for (QAbstractItemView* view :
          std::initializer_list<QAbstractItemView*>{reportView_, listStyleView_}) {
         QItemSelectionModel* own = view->selectionModel();
@@ -230,7 +166,7 @@ void TFormMain::connectListViews() {
     }
     // Rows chosen in the list are what Save As writes from then on.
     connect(listSelection_, &QItemSelectionModel::selectionChanged, this, [this] {
-        treeFileChosen_ = NoNode;
+        chosen_->chooseInTree(NoNode);
         ListViewChange();
     });
     connect(listSelection_, &QItemSelectionModel::currentChanged, this,
@@ -245,11 +181,11 @@ void TFormMain::createContextMenus() {
         archive_, *listModel_, *treeModel_,
         {.saveAs = miSaveAs1,
          .openRow = [this](const QPersistentModelIndex& row) { ListViewActivate(row); },
-         .rowsFor = [this](NodeId clicked) { return selectedListNodes(clicked); },
+         .rowsFor = [this](NodeId clicked) { return chosen_->rowsFor(clicked); },
          .extract = [this](const std::vector<NodeId>& nodes) { extractNodes(nodes); },
          .expandAll =
              [this](const QPersistentModelIndex& node) {
-                 BusyScope busy(*this);
+                 BusyViews::Scope busy(*busy_);
                  TreeView->expandRecursively(node);
              },
          .replace = [this](NodeId entry) { replace_->replace(entry); }},
@@ -259,85 +195,13 @@ void TFormMain::createContextMenus() {
     menus_->attachToList(*listStyleView_);
 }
 
-QAction* TFormMain::addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag,
-                                const QKeySequence& shortcut) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    if (tag)
-        item->setData(tag);
-    item->setShortcut(shortcut);
-    return item;
-}
-
 void TFormMain::createMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("miFile1"));
-    QAction* open = addMenuItem(file, "miOpen1", QStringLiteral("&Open..."));
-    open->setShortcuts(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, &TFormMain::miOpen1Click);
-    addMenuItem(file, "miSave1", QStringLiteral("&Save"))->setEnabled(false);
-    miSaveAs1 =
-        addMenuItem(file, "miSaveAs1", QStringLiteral("Save &As..."), 0, Qt::CTRL | Qt::Key_S);
-    // Ctrl+S as ever, and the platform's own Save As keys besides.
-    miSaveAs1->setShortcuts(QList{miSaveAs1->shortcut()} +
-                            QKeySequence::keyBindings(QKeySequence::SaveAs));
-    miSaveAs1->setEnabled(false);
-    connect(miSaveAs1, &QAction::triggered, this, &TFormMain::miSaveAs1Click);
-    miExtract1 = addMenuItem(file, "miExtract1", QStringLiteral("&Extract..."));
-    miExtract1->setEnabled(false);
-    connect(miExtract1, &QAction::triggered, this, &TFormMain::miExtract1Click);
-    file->addSeparator()->setObjectName(QStringLiteral("miN5"));
-    miReplace1 = addMenuItem(file, "miReplace1", QStringLiteral("&Replace..."));
-    miReplace1->setEnabled(false);
-    connect(miReplace1, &QAction::triggered, this, &TFormMain::miReplace1Click);
-    new ReplaceFromFolder(*this, dialogs_, *file);
-    file->addSeparator()->setObjectName(QStringLiteral("miN1"));
-    QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
-    // Windows has no key to quit by, only Alt+F4 to close: Ctrl+Q there.
-    exit->setShortcuts(QKeySequence::Quit);
-    if (exit->shortcuts().isEmpty())
-        exit->setShortcut(Qt::CTRL | Qt::Key_Q);
-    connect(exit, &QAction::triggered, this, &TFormMain::miExit1Click);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("miEdit1"));
-    miFind1 = addMenuItem(edit, "miFind1", QStringLiteral("&Find..."));
-    miFind1->setShortcuts(QKeySequence::Find);
-    connect(miFind1, &QAction::triggered, this, &TFormMain::miFind1Click);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("miView1"));
-    viewStyles_ = new QActionGroup(this);
-    viewStyles_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (auto [name, caption, tag] : {std::tuple{"miList1", "&List", int{ListStyle}},
-                                      std::tuple{"miDetails1", "&Details", int{ReportStyle}}}) {
-        QAction* item = addMenuItem(view, name, QLatin1String(caption), tag);
-        item->setCheckable(true);
-        item->setChecked(tag == ReportStyle);
-        viewStyles_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { miViewStyleClick(item); });
-    }
-    view->addSeparator()->setObjectName(QStringLiteral("miN2"));
-    for (auto [name, caption, order] :
-         {std::tuple{"mibyName1", "by &Name", EntrySortOrder::ByName},
-          std::tuple{"mibySize1", "by &Size", EntrySortOrder::BySize},
-          std::tuple{"mibyOffset1", "by &Offset", EntrySortOrder::ByOffset}}) {
-        QAction* item = addMenuItem(view, name, QLatin1String(caption), static_cast<int>(order));
-        connect(item, &QAction::triggered, this,
-                [this, item] { miSortByClick(item->data().toInt()); });
-    }
-    view->addSeparator()->setObjectName(QStringLiteral("miN4"));
-    miPreview1 = addMenuItem(view, "miPreview1", QStringLiteral("&Preview"), 0, Qt::Key_F3);
-    miPreview1->setCheckable(true);
-    connect(miPreview1, &QAction::triggered, this, &TFormMain::miPreview1Click);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("miHelp1"));
-    connect(addMenuItem(help, "miHomePage1", QStringLiteral("Home &Page")), &QAction::triggered,
-            this, &TFormMain::miHomePage1Click);
-    help->addSeparator()->setObjectName(QStringLiteral("miN3"));
-    connect(addMenuItem(help, "miAbout1", QStringLiteral("&About...")), &QAction::triggered, this,
-            &TFormMain::miAbout1Click);
+    const MainMenu menu = createMainMenu(*this, dialogs_);
+    miSaveAs1 = menu.saveAs;
+    miExtract1 = menu.extract;
+    miReplace1 = menu.replace;
+    miPreview1 = menu.preview;
+    miFind1 = menu.find;
 }
 
 void TFormMain::FormCreate() {
@@ -353,12 +217,7 @@ void TFormMain::FormCreate() {
 
 void TFormMain::InitSettings() {
     OpenDlg.initialFolder = gameInstallFolder();
-    QString address;
-    for (std::size_t i = 0; i + 1 < sizeof ScrambledHomePage; ++i) {
-        const auto code = static_cast<unsigned char>(ScrambledHomePage[i]);
-        address += QLatin1Char(static_cast<char>((code - (i + 1)) % 256));
-    }
-    HomePageAddress = QStringLiteral("http://") + address;
+    HomePageAddress = homePageAddressOfProgram();
 }
 
 template <class Handler> void TFormMain::reportErrors(Handler&& handler) {
@@ -370,13 +229,15 @@ template <class Handler> void TFormMain::reportErrors(Handler&& handler) {
 }
 
 void TFormMain::showStartStatus() {
-    statusPanels_[0]->setText(QStringLiteral("Name"));
-    statusPanels_[1]->setText(QStringLiteral("Size"));
-    statusPanels_[2]->clear();
+    status_->showStart();
+}
+
+int TFormMain::busyDepth() const {
+    return busy_->depth();
 }
 
 QString TFormMain::statusText(int panel) const {
-    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+    return status_->text(panel);
 }
 
 bool TFormMain::logoScreenShown() const {
@@ -544,30 +405,12 @@ void TFormMain::miHomePage1Click() {
     });
 }
 
-void TFormMain::setWaitCursor(bool wait) {
-    if (wait) {
-        TreeView->viewport()->setCursor(Qt::WaitCursor);
-        PanelRight->setCursor(Qt::WaitCursor);
-    } else {
-        PanelRight->unsetCursor();
-        TreeView->viewport()->unsetCursor();
-    }
-}
-
 void TFormMain::BeginBusy() {
-    setWaitCursor(true);
-    if (busyDepth_++ == 0) {
-        TreeView->setUpdatesEnabled(false);
-        PanelRight->setUpdatesEnabled(false);
-    }
+    busy_->begin();
 }
 
 void TFormMain::EndBusy() {
-    if (--busyDepth_ > 0)
-        return;
-    PanelRight->setUpdatesEnabled(true);
-    TreeView->setUpdatesEnabled(true);
-    setWaitCursor(false);
+    busy_->end();
 }
 
 void TFormMain::miOpen1Click() {
@@ -615,7 +458,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     hideFindField();
     listModel_->clear();
     listFolder_ = NoNode;
-    treeFileChosen_ = NoNode;
+    chosen_->chooseInTree(NoNode);
     find_->forgetArchive();
     replaced_.assign({}, 0);
     archivePath_ = path;
@@ -652,29 +495,17 @@ void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) 
 void TFormMain::TreeViewChange(const QModelIndex& node) {
     if (!node.isValid())
         return;
-    const EntryTree& tree = archive_.tree();
     const NodeId id = treeModel_->node(node);
     previewPane_->showNode(id);
-    statusPanels_[0]->setText(QStringLiteral("Name: ") + displayName(tree.text(id)));
-    if (const TEntryLocation* location = tree.location(id)) {
-        statusPanels_[1]->setText(QStringLiteral("Size: ") + sizeText(location->Size));
-        statusPanels_[2]->setText(QStringLiteral("Offset: ") + offsetText(location->Offset));
-        return;
-    }
-    showFolder(id);
-}
-
-void TFormMain::showFolder(NodeId node) {
-    statusPanels_[1]->setText(QStringLiteral("Element(s): ") +
-                              QString::number(archive_.tree().childCount(node)));
-    statusPanels_[2]->clear();
-    fillList(node);
+    status_->showNode(archive_.tree(), id);
+    if (!archive_.tree().location(id))
+        fillList(id);
 }
 
 // A refilled list is in tree order and has nothing selected, so there is
 // nothing to save yet.
 void TFormMain::fillList(NodeId node) {
-    BusyScope busy(*this);
+    BusyViews::Scope busy(*busy_);
     listFolder_ = node;
     listModel_->showChildren(node);
     reportView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -687,17 +518,13 @@ void TFormMain::fitColumns() {
     fitListColumns(*reportView_, *listModel_);
 }
 
-// Only file rows can be selected, so Save As has something to write exactly
-// while a file is chosen in the tree or any row is selected.
 void TFormMain::ListViewChange() {
-    miSaveAs1->setEnabled(treeFileChosen_ != NoNode || listSelection_->hasSelection());
-    const QItemSelection rows = listSelection_->selection();
-    miReplace1->setEnabled(treeFileChosen_ != NoNode ||
-                           (rows.size() == 1 && rows.front().height() == 1));
+    miSaveAs1->setEnabled(chosen_->any());
+    miReplace1->setEnabled(chosen_->one());
 }
 
 void TFormMain::miSortByClick(int tag) {
-    BusyScope busy(*this);
+    BusyViews::Scope busy(*busy_);
     if (tag < static_cast<int>(EntrySortOrder::ByName) ||
         tag > static_cast<int>(EntrySortOrder::ByOffset))
         return;
@@ -744,9 +571,7 @@ void TFormMain::FindFieldChange() {
     ListViewChange();
     // The columns fit the rows found, not those an earlier pattern found.
     fitColumns();
-    statusPanels_[0]->setText(QStringLiteral("Found: ") + QString::number(listModel_->rowCount()));
-    statusPanels_[1]->clear();
-    statusPanels_[2]->clear();
+    status_->showFound(listModel_->rowCount());
 }
 
 void TFormMain::hideFindField() {
@@ -804,18 +629,10 @@ void TFormMain::ListViewActivate(const QModelIndex& row) {
     previewPane_->showNode(id);
 }
 
-std::vector<int> TFormMain::selectedListRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : listSelection_->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
-        WaitCursorScope busy(*this);
-        const std::vector<NodeId> nodes = chosenFiles();
+        BusyViews::WaitCursor busy(*busy_);
+        const std::vector<NodeId> nodes = chosen_->files();
         if (nodes.empty())
             return;
         const std::optional<QString> firstPath =
@@ -826,19 +643,8 @@ void TFormMain::miSaveAs1Click() {
     });
 }
 
-// What the user chose last: a file in the tree, or the rows selected in the
-// list, in list order.
-std::vector<NodeId> TFormMain::chosenFiles() const {
-    if (treeFileChosen_ != NoNode)
-        return {treeFileChosen_};
-    std::vector<NodeId> nodes;
-    for (const int row : selectedListRows())
-        nodes.push_back(listModel_->node(row));
-    return nodes;
-}
-
 void TFormMain::miReplace1Click() {
-    const std::vector<NodeId> nodes = chosenFiles();
+    const std::vector<NodeId> nodes = chosen_->files();
     if (nodes.size() == 1)
         replace_->replace(nodes.front());
 }
@@ -848,17 +654,6 @@ void TFormMain::miExtract1Click() {
     const QModelIndexList selected = TreeView->selectionModel()->selectedIndexes();
     extractNodes(
         {treeModel_->node(selected.isEmpty() ? treeModel_->rootIndex() : selected.front())});
-}
-
-// The selected rows, or the row the menu was opened on when it is not among
-// them.
-std::vector<NodeId> TFormMain::selectedListNodes(NodeId clicked) const {
-    std::vector<NodeId> nodes;
-    for (const int row : selectedListRows())
-        nodes.push_back(listModel_->node(row));
-    if (std::find(nodes.begin(), nodes.end(), clicked) == nodes.end())
-        nodes = {clicked};
-    return nodes;
 }
 
 QLineEdit* TFormMain::findField() const {
@@ -879,7 +674,7 @@ std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
 
 void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
     reportErrors([this, &nodes] {
-        WaitCursorScope busy(*this);
+        BusyViews::WaitCursor busy(*busy_);
         export_->extract(nodes);
     });
 }

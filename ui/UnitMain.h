@@ -5,11 +5,9 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveKind.h"
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QUrl>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,9 +16,7 @@ class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
-class QActionGroup;
 class QItemSelectionModel;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
@@ -32,6 +28,8 @@ class QTreeView;
 
 namespace tarnvik::ui {
 
+class BusyViews;
+class ChosenEntries;
 class DraggedFiles;
 class EntryExport;
 class EntryFind;
@@ -39,6 +37,7 @@ class EntryListModel;
 class EntryMenus;
 class EntryTreeModel;
 class ReplaceCommand;
+class StatusPanels;
 
 namespace preview {
 class PreviewPane;
@@ -77,7 +76,7 @@ public:
     const QString& archivePath() const { return archivePath_; }
     ArchiveKind archiveKind() const { return archiveKind_; }
     bool logoScreenShown() const;
-    int busyDepth() const { return busyDepth_; }
+    int busyDepth() const;
     // Where dragged rows are written; empty until the first drag.
     QString dragFolder() const;
 
@@ -124,14 +123,11 @@ protected:
 private:
     bool ListViewKeyDown(const QKeyEvent& key);
     void goToParentFolder();
-    class BusyScope;
-    class WaitCursorScope;
 
     void FormCreate();
     void InitSettings();
     void FormClose();
     void FormPaint();
-    void setWaitCursor(bool wait);
     void BeginBusy();
     void EndBusy();
     void beginBusy() override { BeginBusy(); }
@@ -139,8 +135,6 @@ private:
 
     void createControls();
     void createMenu();
-    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0,
-                         const QKeySequence& shortcut = {});
     void connectListViews();
     void createContextMenus();
     void setPanesVisible(bool visible);
@@ -148,7 +142,6 @@ private:
     std::optional<LoadResult> loadArchive(const QString& path, int filterIndex);
     void showLoaded(const QString& path, const std::optional<LoadResult>& result);
     void showArchiveTitle(const QString& path);
-    void showFolder(NodeId node);
     void showListFolder();
     void hideFindField();
     void showStartStatus();
@@ -157,9 +150,6 @@ private:
     void fillList(NodeId node);
     void fitColumns();
     void ListViewChange();
-    std::vector<int> selectedListRows() const;
-    std::vector<NodeId> chosenFiles() const;
-    std::vector<NodeId> selectedListNodes(NodeId clicked) const;
     void extractNodes(const std::vector<NodeId>& nodes);
     void setArchiveActionsEnabled();
 
@@ -175,6 +165,9 @@ private:
     std::unique_ptr<DraggedFiles> draggedFiles_;
     EntryMenus* menus_ = nullptr;
     ReplaceCommand* replace_ = nullptr;
+    std::unique_ptr<StatusPanels> status_;
+    std::unique_ptr<BusyViews> busy_;
+    std::unique_ptr<ChosenEntries> chosen_;
 
     QWidget* client_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -186,7 +179,6 @@ private:
     QListView* listStyleView_ = nullptr;
     QItemSelectionModel* listSelection_ = nullptr;
     QStatusBar* StatusBar = nullptr;
-    std::array<QLabel*, 3> statusPanels_{};
     QPixmap ImgLogo;
 
     QAction* miSaveAs1 = nullptr;
@@ -194,18 +186,13 @@ private:
     QAction* miReplace1 = nullptr;
     QAction* miPreview1 = nullptr;
     QAction* miFind1 = nullptr;
-    QActionGroup* viewStyles_ = nullptr;
 
     OpenDialogSettings OpenDlg;
     QString archivePath_;
     ArchiveKind archiveKind_ = ArchiveKind::Bundle;
     QString HomePageAddress;
-    int busyDepth_ = 0;
     // The folder the list shows when no find is under way.
     NodeId listFolder_ = NoNode;
-    // The file last chosen in the tree, while nothing was chosen in the list
-    // since: Save As writes it.
-    NodeId treeFileChosen_ = NoNode;
 };
 
 } // namespace tarnvik::ui

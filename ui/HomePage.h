@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnvik::ui {
+
+// The address Help > Home Page opens.
+QString homePageAddressOfProgram();
+
+} // namespace tarnvik::ui

@@ -1,0 +1,39 @@
+#include "StatusPanels.h"
+
+#include "EntryText.h"
+#include "EntryViews.h"
+
+#include <QLabel>
+
+namespace tarnvik::ui {
+
+StatusPanels::StatusPanels() : bar_(newStatusBar(panels_)) {}
+
+QString StatusPanels::text(int panel) const {
+    return panels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+void StatusPanels::showStart() {
+    panels_[0]->setText(QStringLiteral("Name"));
+    panels_[1]->setText(QStringLiteral("Size"));
+    panels_[2]->clear();
+}
+
+void StatusPanels::showNode(const EntryTree& tree, NodeId node) {
+    panels_[0]->setText(QStringLiteral("Name: ") + displayName(tree.text(node)));
+    if (const TEntryLocation* location = tree.location(node)) {
+        panels_[1]->setText(QStringLiteral("Size: ") + sizeText(location->Size));
+        panels_[2]->setText(QStringLiteral("Offset: ") + offsetText(location->Offset));
+        return;
+    }
+    panels_[1]->setText(QStringLiteral("Element(s): ") + QString::number(tree.childCount(node)));
+    panels_[2]->clear();
+}
+
+void StatusPanels::showFound(int count) {
+    panels_[0]->setText(QStringLiteral("Found: ") + QString::number(count));
+    panels_[1]->clear();
+    panels_[2]->clear();
+}
+
+} // namespace tarnvik::ui
