@@ -1,8 +1,7 @@
 #include "ListedPath.h"
 
 #include "NameText.h"
-#include "PathIndex.h"
-#include "archive/PreOrder.h"
+#include "archive/PathIndex.h"
 
 namespace tarnvik::cli {
 
@@ -17,19 +16,6 @@ std::string listedPath(const EntryTree& tree, NodeId id) {
         appendListedName(path, tree.text(*node));
     }
     return path;
-}
-
-std::vector<std::uint32_t> fileOccurrences(const EntryTree& tree, const PathIndex& paths) {
-    std::vector<std::uint32_t> occurrences(tree.size());
-    // Counted under each path's number, which is the id of a node of it.
-    std::vector<std::uint32_t> filesSoFar(tree.size());
-    visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
-        if (tree.kind(id) != ekFile)
-            return true;
-        occurrences[id] = ++filesSoFar[paths.number(id)];
-        return false;
-    });
-    return occurrences;
 }
 
 std::string listedFilePath(const EntryTree& tree, NodeId id, std::uint32_t occurrence) {

@@ -8,15 +8,9 @@
 
 namespace tarnvik::cli {
 
-class PathIndex;
-
 // The node's path as the text listing shows it (its names escaped, joined by
 // "/"), which reads back to this one entry as a PATH argument.
 std::string listedPath(const EntryTree& tree, NodeId id);
-
-// Which file of its path each file node is, counted from 1 in tree order (0
-// for the other nodes): a Data file may hold several files of one path.
-std::vector<std::uint32_t> fileOccurrences(const EntryTree& tree, const PathIndex& paths);
 
 // The listed path of a file, followed by "#N" for the Nth file of the path
 // from the second on. A "#" inside a name is listed as \x23, so this names

@@ -1,9 +1,11 @@
 #include "PathIndex.h"
 
+#include "PreOrder.h"
+
 #include <bit>
 #include <functional>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 namespace {
 
@@ -58,4 +60,17 @@ std::size_t PathIndex::slotOf(NodeId folder, std::string_view name, std::size_t 
     }
 }
 
-} // namespace tarnvik::cli
+std::vector<std::uint32_t> fileOccurrences(const EntryTree& tree, const PathIndex& paths) {
+    std::vector<std::uint32_t> occurrences(tree.size());
+    // Counted under each path's number, which is the id of a node of it.
+    std::vector<std::uint32_t> filesSoFar(tree.size());
+    visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
+        if (tree.kind(id) != ekFile)
+            return true;
+        occurrences[id] = ++filesSoFar[paths.number(id)];
+        return false;
+    });
+    return occurrences;
+}
+
+} // namespace tarnvik

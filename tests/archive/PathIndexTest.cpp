@@ -1,11 +1,10 @@
-#include "cli/PathIndex.h"
+#include "archive/PathIndex.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 using namespace tarnvik;
-using tarnvik::cli::PathIndex;
 
 namespace {
 

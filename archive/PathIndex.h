@@ -1,14 +1,14 @@
 #pragma once
 
-#include "archive/EntryTree.h"
-#include "archive/LargeArray.h"
+#include "EntryTree.h"
+#include "LargeArray.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace tarnvik::cli {
+namespace tarnvik {
 
 // Numbers the paths of a tree's nodes, so that paths are compared without
 // ever being written out: two nodes get one number when their names are the
@@ -46,4 +46,8 @@ private:
     std::vector<Slot, LargeArrayAllocator<Slot>> slots_;
 };
 
-} // namespace tarnvik::cli
+// Which file of its path each file node is, counted from 1 in tree order (0
+// for the other nodes): a Data file may hold several files of one path.
+std::vector<std::uint32_t> fileOccurrences(const EntryTree& tree, const PathIndex& paths);
+
+} // namespace tarnvik
