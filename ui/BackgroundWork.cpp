@@ -10,6 +10,11 @@
 
 namespace tarnvik::ui {
 
+struct BackgroundJob::Shared {
+    WorkProgress progress;
+    std::exception_ptr failure;
+};
+
 namespace {
 
 constexpr int Steps = 1000;
@@ -61,6 +66,51 @@ void runInBackground(QWidget* parent, const QString& label,
     }
     if (shared->failure)
         std::rethrow_exception(shared->failure);
+}
+
+BackgroundJob::BackgroundJob(QWidget* parent, const QString& label,
+                             std::function<void(WorkProgress&)> work,
+                             std::function<void(std::exception_ptr)> finished)
+    : shared_(std::make_shared<Shared>()),
+      dialog_(new QProgressDialog(label, QObject::tr("Cancel"), 0, Steps, parent)) {
+    dialog_->setObjectName(QStringLiteral("BackgroundProgress"));
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setMinimumDuration(500);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->setValue(0);
+    connect(dialog_, &QProgressDialog::canceled, this,
+            [shared = shared_] { shared->progress.stop(); });
+    auto* update = new QTimer(this);
+    connect(update, &QTimer::timeout, this, [this] {
+        const quint64 total = shared_->progress.total();
+        if (dialog_ && total > 0)
+            dialog_->setValue(static_cast<int>(shared_->progress.done() * Steps / total));
+    });
+    update->start(UpdateMs);
+    connect(&watcher_, &QFutureWatcher<void>::finished, this, [this, finished] {
+        if (dialog_)
+            dialog_->hide();
+        finished(shared_->failure);
+    });
+    watcher_.setFuture(QtConcurrent::run([shared = shared_, work = std::move(work)] {
+        try {
+            work(shared->progress);
+        } catch (...) {
+            shared->failure = std::current_exception();
+        }
+    }));
+}
+
+QProgressDialog* BackgroundJob::dialog() const {
+    return dialog_;
+}
+
+BackgroundJob::~BackgroundJob() {
+    watcher_.disconnect(this);
+    shared_->progress.stop();
+    watcher_.waitForFinished();
+    delete dialog_;
 }
 
 } // namespace tarnvik::ui

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <exception>
 #include <functional>
+#include <memory>
 
+class QProgressDialog;
 class QWidget;
 
 namespace tarnvik::ui {
@@ -38,5 +44,26 @@ private:
 // and waited for.
 void runInBackground(QWidget* parent, const QString& label,
                      const std::function<void(WorkProgress&)>& work);
+
+// Work on a worker thread that the window goes on beside: a progress dialog
+// that holds nothing up follows it and offers Cancel, which asks the work to
+// stop. Once the work has ended, `finished` is called on the window's thread
+// with what it threw (null when nothing), unless the job was let go first.
+// Letting go of the job asks the work to stop and waits for it, so the work
+// may use what its owner holds.
+class BackgroundJob : public QObject {
+public:
+    BackgroundJob(QWidget* parent, const QString& label, std::function<void(WorkProgress&)> work,
+                  std::function<void(std::exception_ptr)> finished);
+    ~BackgroundJob() override;
+
+    QProgressDialog* dialog() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    QPointer<QProgressDialog> dialog_;
+    QFutureWatcher<void> watcher_;
+};
 
 } // namespace tarnvik::ui

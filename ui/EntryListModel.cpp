@@ -1,5 +1,6 @@
 #include "EntryListModel.h"
 
+#include "ComparedEntries.h"
 #include "EntryPictures.h"
 #include "EntryText.h"
 #include "ReplacedEntries.h"
@@ -70,20 +71,35 @@ std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* 
 }
 
 EntryListModel::EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
-                               QObject* parent)
-    : QAbstractTableModel(parent), tree_(tree), replaced_(replaced) {}
+                               const ComparedEntries& compared, QObject* parent)
+    : QAbstractTableModel(parent), tree_(tree), replaced_(replaced), compared_(compared) {}
 
 void EntryListModel::showChildren(NodeId parent) {
     beginResetModel();
-    const auto children = tree_.children(parent);
-    rows_.assign(children.begin(), children.end());
+    folder_ = parent;
     showsFound_ = false;
+    fillFolder();
     endResetModel();
+}
+
+void EntryListModel::fillFolder() {
+    rows_.clear();
+    others_.clear();
+    if (folder_ == NoNode)
+        return;
+    for (const NodeId child : tree_.children(folder_))
+        if (!onlyChanges_ || compared_.change(child) != EntryChange::None ||
+            compared_.holdsChanges(child))
+            rows_.push_back(child);
+    const auto others = compared_.othersIn(folder_);
+    others_.assign(others.begin(), others.end());
 }
 
 void EntryListModel::showFound(std::span<const NodeId> nodes) {
     beginResetModel();
     rows_.assign(nodes.begin(), nodes.end());
+    others_.clear();
+    folder_ = NoNode;
     showsFound_ = true;
     endResetModel();
 }
@@ -91,8 +107,27 @@ void EntryListModel::showFound(std::span<const NodeId> nodes) {
 void EntryListModel::clear() {
     beginResetModel();
     rows_.clear();
+    others_.clear();
+    folder_ = NoNode;
     showsFound_ = false;
     endResetModel();
+}
+
+void EntryListModel::beginComparedChange() {
+    beginResetModel();
+}
+
+void EntryListModel::endComparedChange(bool onlyChanges) {
+    onlyChanges_ = onlyChanges && compared_.active();
+    if (!showsFound_)
+        fillFolder();
+    endResetModel();
+}
+
+int EntryListModel::changeColumn() const {
+    if (!compared_.active())
+        return -1;
+    return showsFound_ ? PathColumn + 1 : PathColumn;
 }
 
 void EntryListModel::replacedChanged() {
@@ -101,6 +136,8 @@ void EntryListModel::replacedChanged() {
 }
 
 QString EntryListModel::caption(int row) const {
+    if (isOther(row))
+        return compared_.other(others_[static_cast<std::size_t>(row) - rows_.size()]).name;
     return displayName(tree_.text(node(row)));
 }
 
@@ -130,6 +167,12 @@ EntryListModel::WidestRows EntryListModel::widestRows(std::size_t count) const {
                 folderLength += tree_.text(above).size() + 1;
         }
         paths.offer(folderLength + nameLength, static_cast<int>(row));
+    }
+    for (std::size_t other = 0; other < others_.size(); ++other) {
+        const auto row = static_cast<int>(rows_.size() + other);
+        names.offer(static_cast<std::size_t>(caption(row).size()), row);
+        widest.largestSize =
+            std::max(widest.largestSize.value_or(0), compared_.other(others_[other]).size);
     }
     widest.names = names.rows();
     widest.paths = paths.rows();
@@ -188,26 +231,65 @@ void EntryListModel::applyPermutation(const std::vector<std::uint32_t>& permutat
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
+    // The files only the other archive holds stay after the rows sorted.
     for (const QModelIndex& index : before)
-        after.push_back(createIndex(newRow[static_cast<std::size_t>(index.row())], index.column()));
+        after.push_back(
+            isOther(index.row())
+                ? index
+                : createIndex(newRow[static_cast<std::size_t>(index.row())], index.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size() + others_.size());
 }
 
 int EntryListModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return showsFound_ ? PathColumn + 1 : PathColumn;
+    return (showsFound_ ? PathColumn + 1 : PathColumn) + (compared_.active() ? 1 : 0);
+}
+
+// The change in words in its column and for screen readers, and in colour.
+QVariant EntryListModel::changeData(int row, int role) const {
+    const NodeId id = node(row);
+    const EntryChange change = isOther(row) ? EntryChange::OnlyInOther : compared_.change(id);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleDescriptionRole:
+    case Qt::ToolTipRole:
+        return isOther(row) ? changeText(change) : compared_.describe(id);
+    case Qt::BackgroundRole:
+        return change == EntryChange::None ? QVariant() : QVariant(changeColor(change));
+    default:
+        return {};
+    }
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const int row = index.row();
+    if (compared_.active()) {
+        if (index.column() == changeColumn() || role == Qt::BackgroundRole)
+            return changeData(row, role);
+        if (role == Qt::AccessibleDescriptionRole && !replaced_.contains(node(row)))
+            return changeData(row, role);
+    }
+    if (isOther(row)) {
+        const ComparedEntries::OtherFile& other =
+            compared_.other(others_[static_cast<std::size_t>(row) - rows_.size()]);
+        if (role == Qt::DisplayRole && index.column() == NameColumn)
+            return other.name;
+        if (role == Qt::DisplayRole && index.column() == SizeColumn)
+            return sizeText(other.size);
+        if (role == Qt::DecorationRole && index.column() == NameColumn)
+            return entryPicture(ekFile);
+        if (role == Qt::TextAlignmentRole)
+            return headerData(index.column(), Qt::Horizontal, role);
+        return {};
+    }
     const TEntryLocation* const where = location(row);
     switch (role) {
     case Qt::DisplayRole:
@@ -238,12 +320,16 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
+    const bool change = section == changeColumn();
     if (role == Qt::TextAlignmentRole)
-        return static_cast<int>(
-            Qt::AlignVCenter |
-            (section == NameColumn || section == PathColumn ? Qt::AlignLeft : Qt::AlignRight));
+        return static_cast<int>(Qt::AlignVCenter |
+                                (section == NameColumn || section == PathColumn || change
+                                     ? Qt::AlignLeft
+                                     : Qt::AlignRight));
     if (role != Qt::DisplayRole)
         return {};
+    if (change)
+        return tr("Change");
     switch (section) {
     case NameColumn:
         return QStringLiteral("Name");
@@ -262,7 +348,7 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (kind(index.row()) == ekFile)
+    if (kind(index.row()) == ekFile && !isOther(index.row()))
         flags |= Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     return flags;
 }
@@ -279,7 +365,8 @@ QMimeData* EntryListModel::mimeData(const QModelIndexList& indexes) const {
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<NodeId> nodes;
     for (const int row : rows)
-        nodes.push_back(node(row));
+        if (!isOther(row))
+            nodes.push_back(node(row));
     const QList<QUrl> urls = dragFiles_ && !nodes.empty() ? dragFiles_(nodes) : QList<QUrl>();
     if (urls.isEmpty())
         return nullptr;

@@ -13,6 +13,7 @@
 
 namespace tarnvik::ui {
 
+class ComparedEntries;
 class ReplacedEntries;
 
 // The orders the list sorts by; the values are the tags of the View menu's
@@ -30,6 +31,9 @@ std::int32_t CompareByOffset(const TEntryLocation* item1, const TEntryLocation* 
 // find turned up, from anywhere in the tree, with their "Path" as a fourth
 // column. A row is the entry's NodeId: its text and location are read from
 // the tree itself, never copied. Sorting reorders the rows that are there.
+// While a comparison is shown, a last column "Change" tells each row's
+// change, and after a folder's children come the files only the other
+// archive holds there: rows of no node, which cannot be selected.
 class EntryListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -39,7 +43,7 @@ public:
     // The tree must outlive the model, and the list must be cleared before
     // the tree's content is replaced.
     EntryListModel(const EntryTree& tree, const ReplacedEntries& replaced,
-                   QObject* parent = nullptr);
+                   const ComparedEntries& compared, QObject* parent = nullptr);
 
     // Writes the dragged nodes out as files and returns where they are; no
     // addresses cancel the drag.
@@ -53,11 +57,24 @@ public:
     // The rows of replaced entries carry an emblem and tell assistive
     // technology "replaced".
     void replacedChanged();
+    // Bracket a comparison shown or ended, whose rows and columns follow
+    // it. With `onlyChanges` a folder's rows are those that changed or hold
+    // changes.
+    void beginComparedChange();
+    void endComparedChange(bool onlyChanges);
+    // The "Change" column, or -1 while no comparison is shown.
+    int changeColumn() const;
     void sortRows(EntrySortOrder order);
 
-    NodeId node(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    TEntryKind kind(int row) const { return tree_.kind(node(row)); }
-    const TEntryLocation* location(int row) const { return tree_.location(node(row)); }
+    // NoNode for a file only the other archive holds.
+    NodeId node(int row) const {
+        return isOther(row) ? NoNode : rows_[static_cast<std::size_t>(row)];
+    }
+    bool isOther(int row) const { return static_cast<std::size_t>(row) >= rows_.size(); }
+    TEntryKind kind(int row) const { return isOther(row) ? ekFile : tree_.kind(node(row)); }
+    const TEntryLocation* location(int row) const {
+        return isOther(row) ? nullptr : tree_.location(node(row));
+    }
     QString caption(int row) const;
 
     // What fitting the columns to their texts needs to measure, found
@@ -82,14 +99,21 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
 private:
+    void fillFolder();
+    QVariant changeData(int row, int role) const;
     std::vector<std::uint32_t> sortedPermutation(EntrySortOrder order) const;
     void applyPermutation(const std::vector<std::uint32_t>& permutation);
 
     const EntryTree& tree_;
     std::vector<NodeId> rows_;
+    // The files only the other archive holds, after the rows of nodes.
+    std::vector<std::uint32_t> others_;
+    NodeId folder_ = NoNode;
     DragFiles dragFiles_;
     const ReplacedEntries& replaced_;
+    const ComparedEntries& compared_;
     bool showsFound_ = false;
+    bool onlyChanges_ = false;
 };
 
 } // namespace tarnvik::ui

@@ -35,7 +35,7 @@ void EntryMenus::attach(QAbstractItemView& view,
 }
 
 std::unique_ptr<QMenu> EntryMenus::listRowMenu(const QModelIndex& row) {
-    if (!row.isValid())
+    if (!row.isValid() || list_.isOther(row.row()))
         return nullptr;
     auto menu = std::make_unique<QMenu>(&window_);
     const NodeId id = list_.node(row.row());
@@ -91,6 +91,8 @@ void EntryMenus::showProperties(NodeId node) {
     auto* dialog = new PropertiesDialog(archive_.sharedFile(), entryPath(archive_.tree(), node),
                                         *archive_.tree().location(node), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (commands_.describe)
+        commands_.describe(*dialog, node);
     dialog->show();
 }
 

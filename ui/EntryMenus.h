@@ -16,6 +16,7 @@ class QWidget;
 namespace tarnvik::ui {
 
 class EntryListModel;
+class PropertiesDialog;
 class EntryTreeModel;
 
 // What the menus' items do that is the window's own work.
@@ -27,6 +28,8 @@ struct EntryMenuCommands {
     std::function<void(const std::vector<NodeId>& nodes)> extract;
     std::function<void(const QPersistentModelIndex& node)> expandAll;
     std::function<void(NodeId entry)> replace;
+    // Adds what the window knows of the entry to its Properties...
+    std::function<void(PropertiesDialog& dialog, NodeId node)> describe;
 };
 
 // The context menus of the list's rows and the tree's nodes, shown where

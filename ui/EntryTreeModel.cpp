@@ -1,14 +1,17 @@
 #include "EntryTreeModel.h"
 
+#include "ComparedEntries.h"
 #include "EntryPictures.h"
 #include "EntryText.h"
 #include "ReplacedEntries.h"
 
+#include <QFont>
+
 namespace tarnvik::ui {
 
 EntryTreeModel::EntryTreeModel(const EntryTree& tree, const ReplacedEntries& replaced,
-                               QObject* parent)
-    : QAbstractItemModel(parent), tree_(tree), replaced_(replaced) {}
+                               const ComparedEntries& compared, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree), replaced_(replaced), compared_(compared) {}
 
 void EntryTreeModel::replacedChanged(const std::vector<NodeId>& nodes) {
     for (const NodeId id : nodes) {
@@ -78,7 +81,21 @@ QVariant EntryTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         return replaced_.contains(id) ? replacedPicture() : entryPicture(tree_.kind(id));
     case Qt::AccessibleDescriptionRole:
-        return replaced_.contains(id) ? QStringLiteral("replaced") : QVariant();
+        if (replaced_.contains(id))
+            return QStringLiteral("replaced");
+        return compared_.active() ? compared_.describe(id) : QVariant();
+    case Qt::BackgroundRole:
+        if (compared_.change(id) == EntryChange::None)
+            return {};
+        return changeColor(compared_.change(id));
+    case Qt::FontRole:
+        if (!compared_.holdsChanges(id))
+            return {};
+        {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
     default:
         return {};
     }

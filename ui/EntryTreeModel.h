@@ -7,6 +7,7 @@
 
 namespace tarnvik::ui {
 
+class ComparedEntries;
 class ReplacedEntries;
 
 // The entry tree as a one-column Qt model. An index's internal id is its
@@ -18,7 +19,7 @@ public:
     // The tree must outlive the model. Whoever replaces the tree's content
     // brackets that with beginReplace() and endReplace().
     EntryTreeModel(const EntryTree& tree, const ReplacedEntries& replaced,
-                   QObject* parent = nullptr);
+                   const ComparedEntries& compared, QObject* parent = nullptr);
 
     void beginReplace();
     void endReplace();
@@ -26,6 +27,10 @@ public:
     // The nodes of replaced files carry an emblem and tell assistive
     // technology "replaced": these, marked or unmarked.
     void replacedChanged(const std::vector<NodeId>& nodes);
+    // While a comparison is shown, folders that hold changes are in bold
+    // and files are coloured by their change, each told in words to
+    // assistive technology too: these nodes, marked or unmarked.
+    void comparedChanged(const std::vector<NodeId>& nodes) { replacedChanged(nodes); }
 
     NodeId node(const QModelIndex& index) const;
     QModelIndex rootIndex() const;
@@ -43,6 +48,7 @@ public:
 private:
     const EntryTree& tree_;
     const ReplacedEntries& replaced_;
+    const ComparedEntries& compared_;
 };
 
 } // namespace tarnvik::ui

@@ -82,10 +82,14 @@ void fitListColumns(QTableView& view, const EntryListModel& model) {
     QHeaderView& header = *view.horizontalHeader();
     for (int column = 0; column < model.columnCount(); ++column) {
         int width = header.sectionSizeHint(column);
+        if (column == model.changeColumn()) {
+            header.resizeSection(column, std::max(width, widestCell(view, column, shown)));
+            continue;
+        }
         switch (column) {
         case EntryListModel::NameColumn:
             width = std::max(width, widestCell(view, column, withShown(widest.names)));
-            if (model.columnCount() > EntryListModel::PathColumn)
+            if (model.showsFound())
                 width = std::min(
                     width, std::max(header.sectionSizeHint(column), view.viewport()->width() / 2));
             break;

@@ -47,7 +47,8 @@ void addFileMenu(TFormMain& window, DialogProvider& dialogs, MainMenu& menu) {
     menu.replace->setEnabled(false);
     QObject::connect(menu.replace, &QAction::triggered, &window, &TFormMain::miReplace1Click);
     new ReplaceFromFolder(window, dialogs, *file);
-    file->addSeparator()->setObjectName(QStringLiteral("miN1"));
+    menu.fileEnd = file->addSeparator();
+    menu.fileEnd->setObjectName(QStringLiteral("miN1"));
     QAction* exit = addMenuItem(file, "miExit1", QStringLiteral("E&xit"));
     // Windows has no key to quit by, only Alt+F4 to close: Ctrl+Q there.
     exit->setShortcuts(QKeySequence::Quit);

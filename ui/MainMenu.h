@@ -16,6 +16,8 @@ enum ViewStyle { ListStyle = 1, ReportStyle = 2 };
 // state changes.
 struct MainMenu {
     QMenu* file = nullptr;
+    // The separator above File > Exit.
+    QAction* fileEnd = nullptr;
     QMenu* view = nullptr;
     QAction* saveAs = nullptr;
     QAction* extract = nullptr;

@@ -60,6 +60,15 @@ QLineEdit* readOnlyField(const QString& accessibleName, const QString& text) {
     return field;
 }
 
+QLineEdit* hashField(const QString& accessibleName, const QString& text) {
+    QLineEdit* field = readOnlyField(accessibleName, text);
+    field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    field->setMinimumWidth(
+        field->fontMetrics().horizontalAdvance(QString(2 * Sha256().size(), QLatin1Char('0'))) +
+        4 * field->fontMetrics().averageCharWidth());
+    return field;
+}
+
 } // namespace
 
 PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& path,
@@ -68,13 +77,10 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
     setObjectName(QStringLiteral("PropertiesDialog"));
     setWindowTitle(QStringLiteral("Properties - ") + path.section(QLatin1Char('/'), -1));
 
-    hashField_ = readOnlyField(QStringLiteral("SHA-256"), {});
-    hashField_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    hashField_->setMinimumWidth(hashField_->fontMetrics().horizontalAdvance(
-                                    QString(2 * Sha256().size(), QLatin1Char('0'))) +
-                                4 * hashField_->fontMetrics().averageCharWidth());
+    hashField_ = hashField(QStringLiteral("SHA-256"), {});
 
     auto* fields = new QFormLayout;
+    fields_ = fields;
     fields->addRow(QStringLiteral("&Path:"), readOnlyField(QStringLiteral("Path"), path));
     fields->addRow(QStringLiteral("&Size:"),
                    readOnlyField(QStringLiteral("Size"), sizeText(location.Size)));
@@ -128,6 +134,17 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
 PropertiesDialog::~PropertiesDialog() {
     hashing_.cancel();
     hashing_.waitForFinished();
+}
+
+void PropertiesDialog::showComparedHashes(const QString& here, const QString& other,
+                                          const QString& otherName) {
+    const int row = fields_->rowCount() - 2;
+    fields_->insertRow(row, tr("SHA-256 &here:"), hashField(tr("SHA-256 here"), here));
+    fields_->insertRow(
+        row + 1,
+        tr("SHA-256 in %1:")
+            .arg(QString(otherName).replace(QStringLiteral("&"), QStringLiteral("&&"))),
+        hashField(tr("SHA-256 in the other archive"), other));
 }
 
 void PropertiesDialog::done(int result) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -40,6 +41,9 @@ public:
     ~PropertiesDialog() override;
 
     void done(int result) override;
+    // A changed entry of a comparison: the SHA-256 of its bytes here and of
+    // the file at its path in the other archive, known already.
+    void showComparedHashes(const QString& here, const QString& other, const QString& otherName);
 
 public slots:
     void computeHash();
@@ -53,6 +57,7 @@ private:
     TEntryLocation location_;
     QFutureWatcher<HashOutcome> hashing_;
 
+    QFormLayout* fields_ = nullptr;
     QLineEdit* hashField_ = nullptr;
     QLabel* hashNote_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -4,6 +4,7 @@
 #include "EntryViews.h"
 
 #include <QLabel>
+#include <QStatusBar>
 
 namespace tarnvik::ui {
 
@@ -34,6 +35,20 @@ void StatusPanels::showFound(int count) {
     panels_[0]->setText(QStringLiteral("Found: ") + QString::number(count));
     panels_[1]->clear();
     panels_[2]->clear();
+}
+
+void StatusPanels::showComparison(const QString& text) {
+    if (text.isEmpty()) {
+        delete comparison_;
+        comparison_ = nullptr;
+        return;
+    }
+    if (!comparison_) {
+        comparison_ = new QLabel;
+        comparison_->setObjectName(QStringLiteral("ComparisonCounts"));
+        bar_->addWidget(comparison_, 1);
+    }
+    comparison_->setText(text);
 }
 
 } // namespace tarnvik::ui

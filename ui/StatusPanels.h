@@ -25,10 +25,14 @@ public:
     // elements.
     void showNode(const EntryTree& tree, NodeId node);
     void showFound(int count);
+    // A panel after the three while a comparison is shown; empty text takes
+    // it away.
+    void showComparison(const QString& text);
 
 private:
     std::array<QLabel*, 3> panels_{};
     QStatusBar* bar_;
+    QLabel* comparison_ = nullptr;
 };
 
 } // namespace tarnvik::ui

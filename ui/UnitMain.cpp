@@ -2,6 +2,7 @@
 
 #include "BusyViews.h"
 #include "ChosenEntries.h"
+#include "CompareCommand.h"
 #include "DraggedFiles.h"
 #include "DroppedFile.h"
 #include "EntryExport.h"
@@ -70,8 +71,8 @@ QPoint logoTopLeft(QSize client, QSize logo) {
 
 TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs),
-      treeModel_(new EntryTreeModel(archive_.tree(), replaced_, this)),
-      listModel_(new EntryListModel(archive_.tree(), replaced_, this)),
+      treeModel_(new EntryTreeModel(archive_.tree(), replaced_, compared_, this)),
+      listModel_(new EntryListModel(archive_.tree(), replaced_, compared_, this)),
       find_(new EntryFind(archive_.tree(), *listModel_, this)),
       export_(std::make_unique<EntryExport>(archive_, dialogs_, *this)),
       draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
@@ -171,7 +172,7 @@ void TFormMain::connectListViews() {
     });
     connect(listSelection_, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid())
+                if (current.isValid() && !listModel_->isOther(current.row()))
                     previewPane_->showNode(listModel_->node(current.row()));
             });
 }
@@ -188,7 +189,9 @@ void TFormMain::createContextMenus() {
                  BusyViews::Scope busy(*busy_);
                  TreeView->expandRecursively(node);
              },
-         .replace = [this](NodeId entry) { replace_->replace(entry); }},
+         .replace = [this](NodeId entry) { replace_->replace(entry); },
+         .describe = [this](PropertiesDialog& dialog,
+                            NodeId node) { compare_->describe(dialog, node); }},
         *this);
     menus_->attachToTree(*TreeView);
     menus_->attachToList(*reportView_);
@@ -202,6 +205,12 @@ void TFormMain::createMenu() {
     miReplace1 = menu.replace;
     miPreview1 = menu.preview;
     miFind1 = menu.find;
+    compare_ = new CompareCommand(*this, dialogs_, compared_, *status_, *menu.file, menu.fileEnd,
+                                  *menu.view);
+    connect(compare_, &CompareCommand::listChanged, this, [this] {
+        ListViewChange();
+        fitColumns();
+    });
 }
 
 void TFormMain::FormCreate() {
@@ -383,6 +392,7 @@ void TFormMain::markReplaced(const std::vector<NodeId>& nodes) {
 }
 
 void TFormMain::closeArchive() {
+    compare_->end();
     previewPane_->clear();
     listModel_->clear();
     treeModel_->beginReplace();
@@ -454,6 +464,7 @@ void TFormMain::showArchiveTitle(const QString& path) {
 std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filterIndex) {
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
+    compare_->end();
     previewPane_->clear();
     hideFindField();
     listModel_->clear();
@@ -610,7 +621,7 @@ QModelIndex TFormMain::selectedTreeNode() const {
 // A folder row leads into the folder, as a click on it in the tree would; a
 // file row shows the file in the preview pane.
 void TFormMain::ListViewActivate(const QModelIndex& row) {
-    if (!row.isValid())
+    if (!row.isValid() || listModel_->isOther(row.row()))
         return;
     const NodeId id = listModel_->node(row.row());
     if (archive_.tree().kind(id) == ekFolder) {

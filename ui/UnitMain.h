@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComparedEntries.h"
 #include "DialogProvider.h"
 #include "ReplacedEntries.h"
 #include "archive/Archive.h"
@@ -29,6 +30,7 @@ class QTreeView;
 namespace tarnvik::ui {
 
 class BusyViews;
+class CompareCommand;
 class ChosenEntries;
 class DraggedFiles;
 class EntryExport;
@@ -158,6 +160,7 @@ private:
     DialogProvider& dialogs_;
     Archive archive_;
     ReplacedEntries replaced_;
+    ComparedEntries compared_;
     EntryTreeModel* treeModel_;
     EntryListModel* listModel_;
     EntryFind* find_;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<DraggedFiles> draggedFiles_;
     EntryMenus* menus_ = nullptr;
     ReplaceCommand* replace_ = nullptr;
+    CompareCommand* compare_ = nullptr;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<BusyViews> busy_;
     std::unique_ptr<ChosenEntries> chosen_;

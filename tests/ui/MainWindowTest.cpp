@@ -153,10 +153,11 @@ private slots:
             "(*.*)|*.*",
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
-            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 miReplaceFromFolder1 miN1 "
-            "miExit1",
+            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 miReplaceFromFolder1 "
+            "miCompareWith1 miN1 miExit1",
             "Edit=miFind1",
-            "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1",
+            "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1 miN6 "
+            "miOnlyChanges1",
             "Help=miHomePage1 miN3 miAbout1",
         };
         QCOMPARE(facts, expected);
@@ -175,6 +176,7 @@ private slots:
         QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false << "Ctrl+S";
         QTest::newRow("miExtract1") << "&Extract..." << 0 << false << false << false << "";
         QTest::newRow("miReplace1") << "&Replace..." << 0 << false << false << false << "";
+        QTest::newRow("miCompareWith1") << "Compare &With..." << 0 << true << false << false << "";
         QTest::newRow("miExit1") << "E&xit" << 0 << true << false << false << "Ctrl+Q";
         QTest::newRow("miView1") << "&View" << 0 << true << false << false << "";
         QTest::newRow("miList1") << "&List" << 1 << true << true << false << "";
@@ -183,6 +185,7 @@ private slots:
         QTest::newRow("mibySize1") << "by &Size" << 2 << true << false << false << "";
         QTest::newRow("mibyOffset1") << "by &Offset" << 3 << true << false << false << "";
         QTest::newRow("miPreview1") << "&Preview" << 0 << true << true << false << "F3";
+        QTest::newRow("miOnlyChanges1") << "Only &Changes" << 0 << false << true << false << "";
         QTest::newRow("miHelp1") << "&Help" << 0 << true << false << false << "";
         QTest::newRow("miHomePage1") << "Home &Page" << 0 << true << false << false << "";
         QTest::newRow("miAbout1") << "&About..." << 0 << true << false << false << "";

@@ -1,0 +1,234 @@
+#include "CompareCommand.h"
+
+#include "BackgroundWork.h"
+#include "ComparedEntries.h"
+#include "DialogProvider.h"
+#include "EntryListModel.h"
+#include "EntryText.h"
+#include "EntryTreeModel.h"
+#include "ErrorBox.h"
+#include "KindAdvice.h"
+#include "LibraryPath.h"
+#include "PropertiesDialog.h"
+#include "StatusPanels.h"
+#include "UnitMain.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveComparison.h"
+#include "archive/EntryHash.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <stdexcept>
+
+namespace tarnvik::ui {
+
+namespace {
+
+// What the worker compares: copies of the open archive's tree and a hold on
+// its file, so that nothing the window does meanwhile takes them from under
+// it, and the other archive's name.
+struct CompareInput {
+    std::shared_ptr<const ArchiveFile> file;
+    EntryTree tree;
+    std::string otherPath;
+    ArchiveKind otherKind;
+    QString otherName;
+};
+
+// Hashing each archive is half of the work.
+constexpr std::uint64_t HalfSteps = 1000;
+
+HashingProgress halfOf(WorkProgress& progress, std::uint64_t half) {
+    return [&progress, half](std::uint64_t done, std::uint64_t total) {
+        return progress.advance(half * HalfSteps + (total ? done * HalfSteps / total : 0),
+                                2 * HalfSteps);
+    };
+}
+
+// Files that cannot be read have no hash to compare: no comparison rather
+// than one that misses them.
+void refuseUnhashed(const ComparedArchive& side, const QString& archiveName) {
+    if (side.failures().empty())
+        return;
+    const HashFailure& first = side.failures().front();
+    throw std::runtime_error(
+        QCoreApplication::translate("CompareCommand",
+                                    "%1 file(s) of %2 cannot be read, %3 the first: %4")
+            .arg(side.failures().size())
+            .arg(archiveName, entryPath(side.tree(), first.id),
+                 QString::fromStdString(first.reason))
+            .toStdString());
+}
+
+ComparedEntries compareBeside(const CompareInput& input, WorkProgress& progress) {
+    Archive other;
+    const LoadResult loaded = input.otherKind == ArchiveKind::Bundle
+                                  ? other.LoadBundle(input.otherPath)
+                                  : other.LoadDataFile(input.otherPath);
+    if (!loaded.complete)
+        throw std::runtime_error(
+            QCoreApplication::translate("CompareCommand",
+                                        "The directory of %1 ends early: only %2 of %3 records "
+                                        "could be read")
+                .arg(input.otherName)
+                .arg(loaded.recordsRead)
+                .arg(loaded.recordsExpected)
+                .toStdString());
+    const ComparedArchive here(*input.file, input.tree, halfOf(progress, 0));
+    refuseUnhashed(here, QCoreApplication::translate("CompareCommand", "this archive"));
+    const ComparedArchive there(*other.file(), other.tree(), halfOf(progress, 1));
+    refuseUnhashed(there, input.otherName);
+    return ComparedEntries(here, there, input.otherName);
+}
+
+QString countsText(const ComparedEntries& compared) {
+    const ComparedEntries::Counts counts = compared.counts();
+    if (counts.total() == 0)
+        return QCoreApplication::translate("CompareCommand", "No changes from %1")
+            .arg(compared.otherName());
+    return QCoreApplication::translate("CompareCommand",
+                                       "Changed: %1, only here: %2, only in %3: %4, moved: %5")
+        .arg(counts.changed)
+        .arg(counts.onlyHere)
+        .arg(compared.otherName())
+        .arg(counts.onlyInOther)
+        .arg(counts.moved);
+}
+
+// The nodes the tree shows differently while the comparison is shown.
+std::vector<NodeId> markedNodes(const ComparedEntries& compared, std::size_t treeSize) {
+    std::vector<NodeId> nodes;
+    if (!compared.active())
+        return nodes;
+    for (NodeId id = 0; id < treeSize; ++id)
+        if (compared.change(id) != EntryChange::None || compared.holdsChanges(id))
+            nodes.push_back(id);
+    return nodes;
+}
+
+} // namespace
+
+CompareCommand::CompareCommand(TFormMain& window, DialogProvider& dialogs,
+                               ComparedEntries& compared, StatusPanels& status, QMenu& fileMenu,
+                               QAction* fileEnd, QMenu& viewMenu)
+    : QObject(&window), window_(window), dialogs_(dialogs), compared_(compared), status_(status),
+      compare_(new QAction(tr("Compare &With..."), &fileMenu)),
+      onlyChanges_(new QAction(tr("Only &Changes"), &viewMenu)) {
+    compare_->setObjectName(QStringLiteral("miCompareWith1"));
+    fileMenu.insertAction(fileEnd, compare_);
+    connect(compare_, &QAction::triggered, this, &CompareCommand::chooseOther);
+    connect(&fileMenu, &QMenu::aboutToShow, this,
+            [this] { compare_->setEnabled(window_.archive().isOpen()); });
+
+    viewMenu.addSeparator()->setObjectName(QStringLiteral("miN6"));
+    onlyChanges_->setObjectName(QStringLiteral("miOnlyChanges1"));
+    onlyChanges_->setCheckable(true);
+    onlyChanges_->setEnabled(false);
+    viewMenu.addAction(onlyChanges_);
+    connect(onlyChanges_, &QAction::toggled, this, &CompareCommand::showOnlyChanges);
+}
+
+CompareCommand::~CompareCommand() = default;
+
+void CompareCommand::chooseOther() {
+    if (!window_.archive().isOpen())
+        return;
+    OpenDialogSettings settings = window_.openDialogSettings();
+    const std::optional<OpenChoice> choice = dialogs_.openArchive(&window_, settings);
+    if (!choice)
+        return;
+    std::optional<ArchiveKind> kind;
+    if (choice->filterIndex == 1 || choice->filterIndex == 2)
+        kind = choice->filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
+    else
+        kind = archiveKindFromName(libraryPath(choice->path));
+    if (!kind) {
+        dialogs_.showError(&window_, unknownKindText(choice->path));
+        return;
+    }
+    compareWith(choice->path, *kind);
+}
+
+// One comparison at a time: a new one replaces the one under way or shown.
+void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
+    const Archive& archive = window_.archive();
+    if (!archive.isOpen())
+        return;
+    end();
+    CompareInput input{.file = archive.sharedFile(),
+                       .tree = archive.tree(),
+                       .otherPath = libraryPath(path),
+                       .otherKind = kind,
+                       .otherName = QFileInfo(path).fileName()};
+    const auto result = std::make_shared<ComparedEntries>();
+    job_ = std::make_unique<BackgroundJob>(
+        &window_, tr("Comparing with %1...").arg(input.otherName),
+        [input = std::move(input), result](WorkProgress& progress) {
+            *result = compareBeside(input, progress);
+        },
+        [this, result, path](std::exception_ptr error) { finished(result, error, path); });
+}
+
+// The job lets go of itself once the signal that called here is over.
+void CompareCommand::finished(const std::shared_ptr<ComparedEntries>& result,
+                              const std::exception_ptr& error, const QString& otherPath) {
+    job_.release()->deleteLater();
+    if (!error) {
+        show(std::move(*result));
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const HashCancelled&) {
+    } catch (const std::exception& failure) {
+        dialogs_.showError(&window_,
+                           tr("Cannot compare with %1.\n%2")
+                               .arg(QDir::toNativeSeparators(otherPath), errorText(failure)));
+    }
+}
+
+void CompareCommand::show(ComparedEntries&& result) {
+    setShown(std::move(result));
+    status_.showComparison(countsText(compared_));
+    onlyChanges_->setEnabled(true);
+}
+
+void CompareCommand::end() {
+    job_.reset();
+    if (!compared_.active())
+        return;
+    onlyChanges_->setChecked(false);
+    onlyChanges_->setEnabled(false);
+    status_.showComparison({});
+    setShown(ComparedEntries());
+}
+
+void CompareCommand::setShown(ComparedEntries&& shown) {
+    const std::size_t treeSize = window_.archive().tree().size();
+    std::vector<NodeId> marked = markedNodes(compared_, treeSize);
+    window_.listModel()->beginComparedChange();
+    compared_ = std::move(shown);
+    window_.listModel()->endComparedChange(onlyChanges_->isChecked());
+    const std::vector<NodeId> now = markedNodes(compared_, treeSize);
+    marked.insert(marked.end(), now.begin(), now.end());
+    window_.treeModel()->comparedChanged(marked);
+    emit listChanged();
+}
+
+void CompareCommand::showOnlyChanges(bool only) {
+    window_.listModel()->beginComparedChange();
+    window_.listModel()->endComparedChange(only);
+    emit listChanged();
+}
+
+void CompareCommand::describe(PropertiesDialog& dialog, NodeId node) const {
+    const Sha256* here = compared_.hashHere(node);
+    const Sha256* other = compared_.hashInOther(node);
+    if (here && other && compared_.change(node) == EntryChange::Changed)
+        dialog.showComparedHashes(QString::fromStdString(toHex(*here)),
+                                  QString::fromStdString(toHex(*other)), compared_.otherName());
+}
+
+} // namespace tarnvik::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "archive/ArchiveKind.h"
+#include "archive/EntryTree.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace tarnvik::ui {
+
+class BackgroundJob;
+class ComparedEntries;
+class DialogProvider;
+class PropertiesDialog;
+class StatusPanels;
+class TFormMain;
+
+// File > Compare With...: the open archive compared with another of either
+// kind, as `tarnvik-cli diff` compares them. The comparison runs beside the
+// window, which stays usable, with progress and Cancel; then the tree and
+// the list show each entry's change, View > Only Changes hides the rest, and
+// the status bar counts each kind. Opening another archive ends it.
+class CompareCommand : public QObject {
+    Q_OBJECT
+
+public:
+    // The items go in `fileMenu` before `fileEnd`, and at the end of
+    // `viewMenu`. `compared` is what the window's models show.
+    CompareCommand(TFormMain& window, DialogProvider& dialogs, ComparedEntries& compared,
+                   StatusPanels& status, QMenu& fileMenu, QAction* fileEnd, QMenu& viewMenu);
+    ~CompareCommand() override;
+
+    // Asks for the other archive first.
+    void chooseOther();
+    void compareWith(const QString& path, ArchiveKind kind);
+    // Stops a comparison under way and takes a shown one away.
+    void end();
+    bool running() const { return job_ != nullptr; }
+    // A changed entry's Properties... show both hashes.
+    void describe(PropertiesDialog& dialog, NodeId node) const;
+
+signals:
+    // The list's rows or columns changed with the comparison.
+    void listChanged();
+
+private:
+    void finished(const std::shared_ptr<ComparedEntries>& result, const std::exception_ptr& error,
+                  const QString& otherPath);
+    void show(ComparedEntries&& result);
+    void showOnlyChanges(bool only);
+    void setShown(ComparedEntries&& shown);
+
+    TFormMain& window_;
+    DialogProvider& dialogs_;
+    ComparedEntries& compared_;
+    StatusPanels& status_;
+    QAction* compare_;
+    QAction* onlyChanges_;
+    std::unique_ptr<BackgroundJob> job_;
+};
+
+} // namespace tarnvik::ui
