@@ -88,9 +88,10 @@ BackgroundJob::BackgroundJob(QWidget* parent, const QString& label,
             dialog_->setValue(static_cast<int>(shared_->progress.done() * Steps / total));
     });
     update->start(UpdateMs);
+    // The dialog goes before `finished` can show anything: hidden, it would
+    // show itself again once its minimum duration is over.
     connect(&watcher_, &QFutureWatcher<void>::finished, this, [this, finished] {
-        if (dialog_)
-            dialog_->hide();
+        delete dialog_;
         finished(shared_->failure);
     });
     watcher_.setFuture(QtConcurrent::run([shared = shared_, work = std::move(work)] {

@@ -46,9 +46,12 @@ void StatusPanels::showComparison(const QString& text) {
     if (!comparison_) {
         comparison_ = new QLabel;
         comparison_->setObjectName(QStringLiteral("ComparisonCounts"));
+        // The counts take what room the window has; they never widen it.
+        comparison_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bar_->addWidget(comparison_, 1);
     }
     comparison_->setText(text);
+    comparison_->setToolTip(text);
 }
 
 } // namespace tarnvik::ui

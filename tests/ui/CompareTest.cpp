@@ -272,12 +272,19 @@ private slots:
         Window window(archives.here);
         const QStringList before = window.changes();
         QString message;
+        bool progressGone = false;
         DialogScript script;
-        script.then(chooseFile(qPath(archives.dir / "NOT.000"))).then(readBox(message));
+        script.then(chooseFile(qPath(archives.dir / "NOT.000"))).then([&](QWidget& box) {
+            // Left hidden, it would show itself over the message.
+            progressGone =
+                !window.form.findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
+            readBox(message)(box);
+        });
         window.chooseItem("miFile1", Qt::Key_W);
         QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 10000);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
         QVERIFY2(message.startsWith("Cannot compare with "), qPrintable(message));
+        QVERIFY(progressGone);
         QVERIFY2(message.contains("NOT.000"), qPrintable(message));
         QCOMPARE(window.form.listModel()->changeColumn(), -1);
         QCOMPARE(window.changes(), before);
