@@ -97,17 +97,6 @@ QString countsText(const ComparedEntries& compared) {
         .arg(counts.moved);
 }
 
-// The nodes the tree shows differently while the comparison is shown.
-std::vector<NodeId> markedNodes(const ComparedEntries& compared, std::size_t treeSize) {
-    std::vector<NodeId> nodes;
-    if (!compared.active())
-        return nodes;
-    for (NodeId id = 0; id < treeSize; ++id)
-        if (compared.change(id) != EntryChange::None || compared.holdsChanges(id))
-            nodes.push_back(id);
-    return nodes;
-}
-
 } // namespace
 
 CompareCommand::CompareCommand(TFormMain& window, DialogProvider& dialogs,
@@ -206,14 +195,10 @@ void CompareCommand::end() {
 }
 
 void CompareCommand::setShown(ComparedEntries&& shown) {
-    const std::size_t treeSize = window_.archive().tree().size();
-    std::vector<NodeId> marked = markedNodes(compared_, treeSize);
     window_.listModel()->beginComparedChange();
     compared_ = std::move(shown);
     window_.listModel()->endComparedChange(onlyChanges_->isChecked());
-    const std::vector<NodeId> now = markedNodes(compared_, treeSize);
-    marked.insert(marked.end(), now.begin(), now.end());
-    window_.treeModel()->comparedChanged(marked);
+    window_.treeModel()->comparedChanged();
     emit listChanged();
 }
 

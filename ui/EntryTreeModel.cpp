@@ -20,6 +20,11 @@ void EntryTreeModel::replacedChanged(const std::vector<NodeId>& nodes) {
     }
 }
 
+void EntryTreeModel::comparedChanged() {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+}
+
 void EntryTreeModel::beginReplace() {
     beginResetModel();
 }

@@ -29,8 +29,9 @@ public:
     void replacedChanged(const std::vector<NodeId>& nodes);
     // While a comparison is shown, folders that hold changes are in bold
     // and files are coloured by their change, each told in words to
-    // assistive technology too: these nodes, marked or unmarked.
-    void comparedChanged(const std::vector<NodeId>& nodes) { replacedChanged(nodes); }
+    // assistive technology too. Told once for the whole tree, which may
+    // hold a million marks: the views ask again for what they show.
+    void comparedChanged();
 
     NodeId node(const QModelIndex& index) const;
     QModelIndex rootIndex() const;
