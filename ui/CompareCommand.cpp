@@ -124,7 +124,10 @@ CompareCommand::~CompareCommand() = default;
 void CompareCommand::chooseOther() {
     if (!window_.archive().isOpen())
         return;
+    // The same dialog as File > Open, its filter at the open archive's kind:
+    // most compare an archive with another of its kind.
     OpenDialogSettings settings = window_.openDialogSettings();
+    settings.filterIndex = window_.archiveKind() == ArchiveKind::Bundle ? 1 : 2;
     const std::optional<OpenChoice> choice = dialogs_.openArchive(&window_, settings);
     if (!choice)
         return;

@@ -208,6 +208,30 @@ private slots:
                  QStringLiteral("Changed: 1, only here: 0, only in X.DAT: 0, moved: 0"));
     }
 
+    // The open dialog of File > Open, its filter at the open archive's kind.
+    void theDialogStartsAtTheOpenArchivesKind() {
+        TempDir dir;
+        writeFile(dir / "X.DAT", dataFileWithFiles({{"a.txt", "one"}}));
+        Window window(dir / "X.DAT");
+        QStringList filters;
+        QString shown;
+        DialogScript script;
+        script.then([&](QWidget& widget) {
+            auto* types = widget.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            for (int i = 0; i < types->count(); ++i)
+                filters << types->itemText(i);
+            shown = types->currentText();
+            QTest::keyClick(&widget, Qt::Key_Escape);
+        });
+        window.chooseItem("miFile1", Qt::Key_W);
+        QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
+        QCOMPARE(filters,
+                 (QStringList{"Bundle file (Bundle.00?)", "Data file (*.dat)", "Any file (*.*)"}));
+        QCOMPARE(shown, QStringLiteral("Data file (*.dat)"));
+        QVERIFY(!window.command().running());
+    }
+
     void onlyChangesHidesTheRest() {
         Archives archives;
         Window window(archives.here);
