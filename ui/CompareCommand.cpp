@@ -149,6 +149,18 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
     if (!archive.isOpen())
         return;
     end();
+    // What the directory did not give is not in the tree: compared, it would
+    // all read as only in the other archive.
+    if (!archive.loaded().complete) {
+        dialogs_.showError(
+            &window_,
+            tr("Cannot compare %1.\nIts directory ends early: only %2 of %3 records could be "
+               "read.")
+                .arg(QDir::toNativeSeparators(window_.archivePath()))
+                .arg(archive.loaded().recordsRead)
+                .arg(archive.loaded().recordsExpected));
+        return;
+    }
     CompareInput input{.file = archive.sharedFile(),
                        .tree = archive.tree(),
                        .otherPath = libraryPath(path),

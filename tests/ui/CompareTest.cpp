@@ -315,6 +315,39 @@ private slots:
         QCOMPARE(window.counts(), QString());
     }
 
+    // Records the directory did not give would all read as only in the
+    // other archive: no comparison, and a message.
+    void aDirectoryThatEndsEarlyIsAMessage_data() {
+        QTest::addColumn<bool>("hereEndsEarly");
+        QTest::newRow("this archive") << true;
+        QTest::newRow("the other archive") << false;
+    }
+    void aDirectoryThatEndsEarlyIsAMessage() {
+        QFETCH(bool, hereEndsEarly);
+        TempDir dir;
+        const std::vector<BundleRecord> records{{"\\a.bin", 1, 1}, {"\\b.bin", 2, 2}};
+        const std::string endsEarly = bundleImage(records, 0, std::uint16_t{5});
+        writeFile(dir / "BUNDLE.000", hereEndsEarly ? endsEarly : bundleImage(records));
+        fs::create_directories(dir / "OTHER");
+        writeFile(dir / "OTHER" / "BUNDLE.000", hereEndsEarly ? bundleImage(records) : endsEarly);
+        QString warning;
+        DialogScript opening;
+        if (hereEndsEarly)
+            opening.then(readBox(warning));
+        Window window(dir / "BUNDLE.000");
+        QVERIFY2(opening.faults().isEmpty(), qPrintable(opening.faults().join('\n')));
+
+        QString message;
+        DialogScript script;
+        script.then(chooseFile(qPath(dir / "OTHER" / "BUNDLE.000"))).then(readBox(message));
+        window.chooseItem("miFile1", Qt::Key_W);
+        QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 10000);
+        QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
+        QVERIFY2(message.contains("ends early: only 2 of 5 records"), qPrintable(message));
+        QCOMPARE(window.form.listModel()->changeColumn(), -1);
+        QCOMPARE(window.counts(), QString());
+    }
+
     // The largest Bundle against itself with one file changed: the window
     // answers while the comparison runs, and Cancel stops it with nothing
     // shown; run again, it finds the one change.
