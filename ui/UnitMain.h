@@ -30,8 +30,8 @@ class QTreeView;
 namespace tarnvik::ui {
 
 class BusyViews;
-class CompareCommand;
 class ChosenEntries;
+class CompareCommand;
 class DraggedFiles;
 class EntryExport;
 class EntryFind;
