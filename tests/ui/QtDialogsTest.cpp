@@ -27,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -385,7 +387,11 @@ private slots:
             writeFile(file,
                       bundleImage({{"\\a.bin", 1, 1}, {"\\b.bin", 2, 2}}, 0, std::uint16_t{5}));
         else
+#ifdef _WIN32
+            QSKIP("Windows has no fifos");
+#else
             QCOMPARE(::mkfifo(file.c_str(), 0600), 0);
+#endif
         RealWindow window;
         BoxSeen seen;
         DialogScript script;
