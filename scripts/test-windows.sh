@@ -67,7 +67,7 @@ while IFS= read -r -d '' program; do
         case "$dll" in
         advapi32.dll | authz.dll | bcrypt.dll | comdlg32.dll | crypt32.dll | d3d11.dll | \
             d3d12.dll | d3d9.dll | dnsapi.dll | dwmapi.dll | dwrite.dll | dxgi.dll | gdi32.dll | \
-            imm32.dll | iphlpapi.dll | kernel32.dll | mpr.dll | msvcrt.dll | netapi32.dll | \
+            imm32.dll | iphlpapi.dll | kernel32.dll | mpr.dll | msvcrt.dll | netapi32.dll | shcore.dll | \
             ole32.dll | oleaut32.dll | secur32.dll | setupapi.dll | shell32.dll | shlwapi.dll | \
             user32.dll | userenv.dll | uxtheme.dll | version.dll | winmm.dll | winspool.drv | \
             ws2_32.dll | wtsapi32.dll | api-ms-win-*.dll) ;;

@@ -7,7 +7,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DEST
 
 if(TARNVIK_BUILD_UI)
     install(TARGETS tarnvik RUNTIME DESTINATION .)
-    foreach(module Core Gui Widgets Concurrent)
+    foreach(module Core Gui Widgets)
         install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
     endforeach()
     # Qt looks for its plugins in folders beside the program.

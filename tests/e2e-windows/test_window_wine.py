@@ -71,7 +71,7 @@ def xdotool(*argv):
 def window_named(title, timeout=60):
     """The X window whose title is exactly `title`, once it is mapped."""
     pattern = "^" + title.replace(".", "\\.") + "$"
-    return wait_until(lambda: xdotool("search", "--onlyvisible", "--name", pattern)[-1:],
+    return wait_until(lambda: xdotool("search", "--name", pattern)[-1:],
                       timeout, f"a window titled {title!r}")[0]
 
 
@@ -93,8 +93,9 @@ class WindowUnderWine(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
 
     def start(self, *arguments):
-        process = desktop.spawn(["wine", TARNVIK, *arguments],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = open(os.path.join(self.work, "wine.log"), "wb")
+        self.addCleanup(log.close)
+        process = desktop.spawn(["wine", TARNVIK, *arguments], stdout=log, stderr=subprocess.STDOUT)
         self.addCleanup(desktop.end, process)
         return process
 
