@@ -75,16 +75,48 @@ def window_named(title, timeout=60):
                       timeout, f"a window titled {title!r}")[0]
 
 
-def press(window, *keys):
-    """Gives `window` the keyboard and presses `keys` as a person would."""
-    xdotool("windowfocus", "--sync", window)
+def visible_windows():
+    return set(xdotool("search", "--onlyvisible", "--class", "tarnvik.exe"))
+
+
+def geometry(window):
+    values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window))
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def click(window, x, y):
+    """Clicks at `x`, `y` in `window`. Without a window manager, Wine gives a
+    window the keyboard only once it is clicked."""
+    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+
+
+def press(*keys):
     for key in keys:
         xdotool("key", "--clearmodifiers", key)
 
 
-def type_into(window, text):
-    xdotool("windowfocus", "--sync", window)
+def type_text(text):
     xdotool("type", "--delay", "20", text)
+
+
+def file_dialog(before):
+    """Wine's own file dialog that opened since `before`, as an X window. Its
+    windows carry no title without a window manager, so it is told by being
+    new and of a dialog's size."""
+    def opened():
+        return [w for w in visible_windows() - before if geometry(w)[0] >= 500]
+    return wait_until(opened, 60, "the file dialog")[0]
+
+
+def answer_file_dialog(before, name):
+    """Writes `name` into the File name field of the dialog that opened and
+    presses Enter."""
+    dialog = file_dialog(before)
+    _, height = geometry(dialog)
+    click(dialog, 400, height - 43)
+    press("End", "shift+Home")
+    type_text(name)
+    press("Return")
 
 
 class WindowUnderWine(unittest.TestCase):
@@ -114,14 +146,14 @@ class WindowUnderWine(unittest.TestCase):
 
         # Find the file, take it from the list, and Save As through Wine's
         # own save dialog.
-        press(window, "ctrl+f")
-        type_into(window, "readme.txt")
-        press(window, "Tab", "Down", "ctrl+s")
-        dialog = window_named("Save As")
+        click(window, 300, 150)
+        press("ctrl+f")
+        type_text("readme.txt")
+        press("Tab", "Down", "space")
+        before = visible_windows()
+        press("ctrl+s")
         saved = os.path.join(self.work, "saved.txt")
-        press(dialog, "ctrl+a")
-        type_into(dialog, windows_path(saved))
-        press(dialog, "Return")
+        answer_file_dialog(before, windows_path(saved))
         wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) == 63, 30,
                    "the saved file")
 
@@ -141,10 +173,10 @@ class WindowUnderWine(unittest.TestCase):
                 self.set_game_folder(game, view)
                 process = self.start()
                 window = window_named("Tarnvik 1.0")
-                press(window, "ctrl+o")
-                dialog = window_named("Open")
-                type_into(dialog, "BUNDLE.001")
-                press(dialog, "Return")
+                click(window, 300, 150)
+                before = visible_windows()
+                press("ctrl+o")
+                answer_file_dialog(before, "BUNDLE.001")
                 window_named("Tarnvik 1.0 - BUNDLE.001")
                 desktop.end(process)
 
