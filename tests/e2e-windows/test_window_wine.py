@@ -167,18 +167,20 @@ class WindowUnderWine(unittest.TestCase):
         # The 64-bit view, and the one a 32-bit installer writes to.
         for view in ("/reg:64", "/reg:32"):
             with self.subTest(view=view):
-                game = os.path.join(self.work, view.strip("/:"))
+                game = os.path.join(self.work, view.replace("/", "").replace(":", ""))
                 os.makedirs(game)
                 shutil.copy(os.path.join(EXAMPLES, "BUNDLE.000"), os.path.join(game, "BUNDLE.001"))
                 self.set_game_folder(game, view)
                 process = self.start()
-                window = window_named("Tarnvik 1.0")
-                click(window, 300, 150)
-                before = visible_windows()
-                press("ctrl+o")
-                answer_file_dialog(before, "BUNDLE.001")
-                window_named("Tarnvik 1.0 - BUNDLE.001")
-                desktop.end(process)
+                try:
+                    window = window_named("Tarnvik 1.0")
+                    click(window, 300, 150)
+                    before = visible_windows()
+                    press("ctrl+o")
+                    answer_file_dialog(before, "BUNDLE.001")
+                    window_named("Tarnvik 1.0 - BUNDLE.001")
+                finally:
+                    desktop.end(process)
 
 
 if __name__ == "__main__":
