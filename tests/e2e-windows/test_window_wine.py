@@ -2,10 +2,13 @@
 Wine's windows are X windows, so xdotool finds them by their titles and
 types into them with real X keyboard events, as a person would.
 
-Run by ctest with TARNVIK (tarnvik.exe), TARNVIK_CLI (tarnvik-cli.exe),
-TARNVIK_EXAMPLES, TARNVIK_QT_BINS (the folder of Qt's DLLs), WINEPREFIX and
-TARNVIK_SCREENSHOT (where to keep a picture of the window) in the
-environment (tests/e2e-windows/CMakeLists.txt).
+The programs run from a tree installed from the build as the ZIP and the
+installer lay it out, with no path to Qt's own folder, so a DLL or plugin
+missing from what ships fails here.
+
+Run by ctest with TARNVIK_BUILD (the build folder), TARNVIK_EXAMPLES,
+WINEPREFIX and TARNVIK_SCREENSHOT (where to keep a picture of the window) in
+the environment (tests/e2e-windows/CMakeLists.txt).
 """
 
 import atexit
@@ -20,8 +23,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import Desktop, wait_until  # noqa: E402
 
-TARNVIK = os.environ["TARNVIK"]
-TARNVIK_CLI = os.environ["TARNVIK_CLI"]
+INSTALLED = tempfile.mkdtemp(prefix="tarnvik-installed-")
+TARNVIK = os.path.join(INSTALLED, "tarnvik.exe")
+TARNVIK_CLI = os.path.join(INSTALLED, "tarnvik-cli.exe")
 EXAMPLES = os.environ["TARNVIK_EXAMPLES"]
 SCREENSHOT = os.environ.get("TARNVIK_SCREENSHOT")
 GAME_KEY = r"HKLM\Software\LucasArts Entertainment Company LLC\Rogue Squadron\v1.0"
@@ -36,6 +40,9 @@ def windows_path(path):
 
 def setUpModule():
     global desktop
+    atexit.register(shutil.rmtree, INSTALLED, ignore_errors=True)
+    subprocess.run(["cmake", "--install", os.environ["TARNVIK_BUILD"], "--prefix", INSTALLED],
+                   check=True, stdout=subprocess.DEVNULL)
     signal.signal(signal.SIGTERM, _interrupt)
     desktop = Desktop()
     atexit.register(desktop.stop)
@@ -43,10 +50,11 @@ def setUpModule():
     desktop.env.update({
         "WINEPREFIX": os.environ["WINEPREFIX"],
         "WINEDEBUG": "-all",
-        "WINEPATH": windows_path(os.environ["TARNVIK_QT_BINS"]),
         # No menu entries or file associations in the desktop around the test.
         "WINEDLLOVERRIDES": "winemenubuilder.exe=d",
     })
+    # Only what is installed beside the programs may serve them.
+    desktop.env.pop("WINEPATH", None)
 
 
 def _interrupt(*_):

@@ -30,7 +30,9 @@ public:
     AsNobody& operator=(const AsNobody&) = delete;
 
     // Whether the permission bits hold, when they were asked for.
-    bool bitsHold() const { return bitsHold_; }
+    bool bitsHold() const {
+        return bitsHold_;
+    }
 
 private:
     bool switched_ = false;
