@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Cross-builds the library, the tool and their tests for Windows with
-# MinGW-w64, runs the tests under Wine, checks that the Windows tool lists and
+# Cross-builds the window, the library, the tool and their tests for Windows
+# with MinGW-w64 and a Qt built for it (scripts/build-qt-mingw.sh, cached
+# outside the clone), runs the tests under Wine, the window's end to end
+# and the installer's included, checks that the Windows tool lists and
 # extracts the examples byte for byte as the Linux tool does (when that one
-# is built, in build/default or build/ci), and makes the ZIP.
+# is built, in build/default or build/ci), and makes the ZIP and the
+# installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+TARNVIK_QT_MINGW=$(scripts/build-qt-mingw.sh)
+export TARNVIK_QT_MINGW
 export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all
 cmake --preset windows
 cmake --build --preset windows
+cmake --build --preset windows --target tarnvik_installer
 # The first run of Wine makes its prefix; doing it here keeps it out of the
 # tests' time.
 mkdir -p "$WINEPREFIX"
@@ -37,24 +43,41 @@ for linux in build/ci/cli/tarnvik-cli build/default/cli/tarnvik-cli; do
     break
 done
 
-# The ZIP holds the tool, the README and the licence, and the tool needs
-# no DLL that Windows does not bring.
+# The ZIP holds the programs, the Qt DLLs and plugins the window needs, the
+# README and the licence, and nothing in it needs a DLL that is neither in it
+# nor one Windows brings.
 (cd build/windows && cpack -G ZIP > /dev/null)
-zip=$(ls build/windows/tarnvik-cli-*.zip)
-listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
-[ "$listed" = "LICENSE README.md tarnvik-cli.exe " ] || {
-    echo "$zip holds: $listed" >&2
-    exit 1
-}
-dlls=$(x86_64-w64-mingw32-objdump -p "$tool" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
-for dll in $dlls; do
-    case "${dll,,}" in
-    kernel32.dll | advapi32.dll | bcrypt.dll | shell32.dll | user32.dll | msvcrt.dll | \
-        api-ms-win-crt-*.dll) ;;
-    *)
-        echo "tarnvik-cli.exe needs $dll, which Windows does not bring" >&2
+zip=$(ls build/windows/tarnvik-*-windows-x86_64.zip)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked" "${work:-}"' EXIT
+unzip -q "$zip" -d "$unpacked"
+listed=$(cd "$unpacked"/* && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+for needed in tarnvik.exe tarnvik-cli.exe README.md LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qtga.dll; do
+    [[ " $listed " == *" $needed "* ]] || {
+        echo "$zip lacks $needed; it holds: $listed" >&2
         exit 1
-        ;;
-    esac
+    }
 done
-echo "$zip: $listed; the tool needs $dlls"
+shipped=$(cd "$unpacked"/* && find . -iname '*.dll' -printf '%f\n' | tr '[:upper:]' '[:lower:]')
+while IFS= read -r -d '' program; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p'); do
+        dll=${dll,,}
+        grep -qxF "$dll" <<< "$shipped" && continue
+        case "$dll" in
+        advapi32.dll | authz.dll | bcrypt.dll | comdlg32.dll | crypt32.dll | d3d11.dll | \
+            d3d12.dll | d3d9.dll | dnsapi.dll | dwmapi.dll | dwrite.dll | dxgi.dll | gdi32.dll | \
+            imm32.dll | iphlpapi.dll | kernel32.dll | mpr.dll | msvcrt.dll | netapi32.dll | shcore.dll | \
+            ole32.dll | oleaut32.dll | secur32.dll | setupapi.dll | shell32.dll | shlwapi.dll | \
+            user32.dll | userenv.dll | uxtheme.dll | version.dll | winmm.dll | winspool.drv | \
+            ws2_32.dll | wtsapi32.dll | api-ms-win-*.dll) ;;
+        *)
+            echo "${program#"$unpacked"/*/} needs $dll, which neither the ZIP nor Windows brings" >&2
+            exit 1
+            ;;
+        esac
+    done
+done < <(find "$unpacked" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+echo "$zip holds: $listed"
+echo "Nothing in it needs a DLL but its own and Windows's"
+ls build/windows/tarnvik-*-setup.exe

@@ -82,7 +82,7 @@ void ReplaceFromFolder::replace() {
         &window_, QStringLiteral("Replace from folder"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    const std::shared_ptr<const ArchiveFile> file = archive.sharedFile();
+    std::shared_ptr<const ArchiveFile> file = archive.sharedFile();
     const EntryTree tree = archive.tree();
     const ArchiveKind kind = archive.kind();
     const LoadResult loaded = archive.loaded();
@@ -141,7 +141,19 @@ void ReplaceFromFolder::replace() {
                                                       return progress.advance(done, total);
                                                   }));
         });
-    replaced->publish();
+    // The window and this work let go of the archive: Windows renames over no
+    // file held open. Should the new one not take its name, the old one is
+    // shown again.
+    if (output.inPlace) {
+        window_.closeArchive();
+        file.reset();
+    }
+    try {
+        replaced->publish();
+    } catch (...) {
+        window_.openArchiveFile(archivePath, kind);
+        throw;
+    }
     window_.openArchiveFile(written, kind);
 }
 

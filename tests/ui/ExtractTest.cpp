@@ -257,7 +257,7 @@ private slots:
         {
             const AsNobody nobody(true);
             if (!nobody.bitsHold())
-                QSKIP("root cannot act as the user nobody here");
+                QSKIP("permission bits do not hold here");
             window.form.miExtract1Click();
         }
         fs::permissions(window.out, fs::perms::owner_all);

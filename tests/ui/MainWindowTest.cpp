@@ -1,6 +1,7 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
+#include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -439,11 +441,11 @@ private slots:
         WindowFixture window;
         window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
         window.selectNode({"data"});
-        const std::string missing = (dir / "missing.000").string();
+        const std::filesystem::path missing = dir / "missing.000";
         window.open(missing, 1);
         QCOMPARE(window.dialogs.errors,
                  QStringList{QStringLiteral("Cannot open file %1.\nNo such file or directory.")
-                                 .arg(QString::fromStdString(missing))});
+                                 .arg(qPath(missing))});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
         QVERIFY(window.form.panelRight()->updatesEnabled());
@@ -502,6 +504,9 @@ private slots:
     // The empty list at start shows every column header whole, with no
     // horizontal scroll bar.
     void columnsFitAtStart() {
+        // Qt's off-screen platform on Windows has no fonts.
+        if (QFontDatabase::families().isEmpty())
+            QSKIP("no fonts here to measure the columns' text with");
         WindowFixture window;
         QVERIFY(QTest::qWaitForWindowExposed(&window.form));
         const QTableView* list = window.form.reportView();

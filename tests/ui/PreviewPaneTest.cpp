@@ -262,10 +262,17 @@ private slots:
 
     // Where the player reports anything (a sound server is running), a
     // sound it cannot decode is shown as hex with its reason.
+    // Windows decodes only WAV, and only as it plays: any other kind stays on
+    // the sound page and says why it cannot be played.
     void anUndecodableSoundFallsBackToHex() {
         PreviewedArchive previewed(std::vector<StoredFile>{{"s.ogg", "OggS not really Ogg"}});
         previewed.pane.showNode(previewed.entry("s.ogg"));
         QCOMPARE(previewed.pane.mode(), PreviewMode::Sound);
+#ifdef Q_OS_WIN
+        QCOMPARE(previewed.pane.soundView()->stateText(),
+                 QStringLiteral("Cannot play: only WAV sounds can be played on Windows"));
+        QSKIP("Windows tells no undecodable sound from one it cannot play");
+#endif
         QTRY_COMPARE_WITH_TIMEOUT(previewed.pane.mode(), PreviewMode::Hex, 3000);
         QVERIFY2(
             previewed.pane.infoText().startsWith(QStringLiteral("The sound cannot be played: ")),

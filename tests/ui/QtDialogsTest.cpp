@@ -2,6 +2,7 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "QtDialogProvider.h"
+#include "QtPath.h"
 #include "UnitMain.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/FolderEntries.h"
@@ -27,7 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -43,10 +46,6 @@ using Files = FolderEntries;
 
 const QStringList OpenFilterTexts = {"Bundle file (Bundle.00?)", "Data file (*.dat)",
                                      "Any file (*.*)"};
-
-QString qPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 std::string smallBundle() {
     return bundleWithFiles({{"\\data\\a.bin", "abc"}, {"\\top.bin", "xy"}});
@@ -385,7 +384,11 @@ private slots:
             writeFile(file,
                       bundleImage({{"\\a.bin", 1, 1}, {"\\b.bin", 2, 2}}, 0, std::uint16_t{5}));
         else
+#ifdef _WIN32
+            QSKIP("Windows has no fifos");
+#else
             QCOMPARE(::mkfifo(file.c_str(), 0600), 0);
+#endif
         RealWindow window;
         BoxSeen seen;
         DialogScript script;
@@ -394,7 +397,7 @@ private slots:
         QCOMPARE(script.faults(), QStringList());
         QCOMPARE(seen.title, QStringLiteral("Tarnvik 1.0"));
         QCOMPARE(int(seen.icon), icon);
-        QCOMPARE(seen.text, text.arg(qPath(file)));
+        QCOMPARE(seen.text, text.arg(QDir::toNativeSeparators(qPath(file))));
     }
 
     // A message taller than two thirds of the screen, as the summary of an

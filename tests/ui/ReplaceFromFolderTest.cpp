@@ -1,6 +1,7 @@
 #include "BackgroundWork.h"
 #include "DialogScript.h"
 #include "QtDialogProvider.h"
+#include "QtPath.h"
 #include "UnitMain.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -30,10 +31,6 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
 namespace {
-
-QString qPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 // Two files of one path, which extraction writes as dup.bin and dup~2.bin.
 const std::vector<StoredFile> Stored{
@@ -229,7 +226,7 @@ private slots:
         window.chooseReplaceFromFolder();
 
         QCOMPARE(script.faults(), QStringList());
-        QCOMPARE(message, qPath(window.dir / "X/keep.txt") +
+        QCOMPARE(message, qPath(window.dir / "X" / "keep.txt") +
                               QStringLiteral(": is a folder where the archive has a file."));
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));

@@ -4,6 +4,7 @@
 #include "EntryText.h"
 #include "EntryTreeModel.h"
 #include "QtDialogProvider.h"
+#include "QtPath.h"
 #include "ReplaceDialog.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,10 +38,6 @@ namespace {
 
 const std::vector<StoredFile> SampleFiles = {
     {"\\readme.txt", "hello"}, {"\\data\\levels\\l01.bmp", "abcd"}, {"\\data\\tone.wav", "xyz123"}};
-
-QString qPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 // The bytes of the entry at `path` in the archive, read as the window reads it.
 std::string entryBytes(const fs::path& archive, int filterIndex, const QString& path) {
@@ -292,12 +290,15 @@ private slots:
                             fs::perm_options::add);
         {
             AsNobody nobody(fault == "folder");
+            if (!nobody.bitsHold())
+                QSKIP("permission bits do not hold here");
             window.replaceByMenu(target);
         }
         QCOMPARE(window.dialogs.errors.size(), 1);
         const QString error = window.dialogs.errors.front();
-        QVERIFY2(error.startsWith("Cannot replace tone.wav in " + qPath(window.archive) + ".\n"),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith("Cannot replace tone.wav in " + shownPath(window.archive) + ".\n"),
+            qPrintable(error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY2(error.endsWith("\nThe archive is as it was."), qPrintable(error));
         QCOMPARE(readFile(window.archive), archiveBytes);
@@ -413,10 +414,12 @@ private slots:
         QtDialogProvider dialogs;
         const std::optional<ReplaceTarget> target = dialogs.confirmReplace(nullptr, question);
         QCOMPARE(script.faults(), QStringList());
-        QCOMPARE(text, QStringLiteral("Replace tone.wav in /games/BUNDLE.000 with "
-                                      "/home/me/tone.wav?"));
-        QCOMPARE(inPlaceText, QStringLiteral("In &place, keeping a backup at "
-                                             "/games/BUNDLE.000.orig"));
+        // Paths are shown as the system writes them.
+        QCOMPARE(text, QDir::toNativeSeparators(QStringLiteral("Replace tone.wav in "
+                                                               "/games/BUNDLE.000 with "
+                                                               "/home/me/tone.wav?")));
+        QCOMPARE(inPlaceText, QDir::toNativeSeparators(QStringLiteral(
+                                  "In &place, keeping a backup at /games/BUNDLE.000.orig")));
         QVERIFY(inPlaceAtStart);
         QVERIFY(target);
         QCOMPARE(target->inPlace, inPlace);
@@ -435,7 +438,8 @@ private slots:
         QVERIFY(shown);
         QTRY_VERIFY(shown->isVisible());
         QCOMPARE(shown->windowModality(), Qt::WindowModal);
-        QCOMPARE(shown->labelText(), QStringLiteral("Writing /games/BUNDLE.000..."));
+        QCOMPARE(shown->labelText(),
+                 QDir::toNativeSeparators(QStringLiteral("Writing /games/BUNDLE.000...")));
         QVERIFY(!progress->canceled());
         QTest::keyClick(shown, Qt::Key_Escape);
         QVERIFY(progress->canceled());

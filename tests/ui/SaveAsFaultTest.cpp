@@ -126,7 +126,7 @@ private slots:
         {
             const AsNobody nobody(fault == FolderNotWritable);
             if (!nobody.bitsHold())
-                QSKIP("root cannot act as the user nobody here");
+                QSKIP("permission bits do not hold here");
             window.form.miSaveAs1Click();
         }
         fs::permissions(outer / "out", OpenToAll);
@@ -208,7 +208,7 @@ private slots:
         {
             const AsNobody nobody(name == QLatin1String("BUNDLE.000"));
             if (!nobody.bitsHold())
-                QSKIP("root cannot act as the user nobody here");
+                QSKIP("permission bits do not hold here");
             window.open(path, filterIndex);
         }
 

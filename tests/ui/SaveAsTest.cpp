@@ -1,3 +1,4 @@
+#include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -31,9 +32,7 @@ struct SaveWindow : WindowFixture {
         dialogs.saveAnswer = QString::fromStdString((out / firstName).string());
         form.miSaveAs1Click();
     }
-    QString outPath(const std::string& name) const {
-        return QString::fromStdString((out / name).string());
-    }
+    QString outPath(const std::string& name) const { return qPath(out / name); }
 
     TempDir archiveDir;
     TempDir outer;
@@ -180,6 +179,9 @@ private slots:
     }
 
     void replacingALinkLeavesItsTargetAlone() {
+#ifdef _WIN32
+        QSKIP("symbolic links need a privilege on Windows");
+#endif
         SaveWindow window(ThreeFiles);
         writeFile(window.outer / "elsewhere", "keep me");
         fs::create_symlink(window.outer / "elsewhere", window.out / "b.bin");

@@ -2,6 +2,7 @@
 
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
+#include "QtPath.h"
 #include "fixture/TempDir.h"
 
 #include <QItemSelectionModel>
@@ -18,8 +19,7 @@ WindowFixture::WindowFixture() {
 }
 
 void WindowFixture::open(const std::filesystem::path& file, int filterIndex) {
-    dialogs.openAnswers.push_back(
-        FakeDialogs::OpenAnswer{QString::fromStdString(file.string()), filterIndex});
+    dialogs.openAnswers.push_back(FakeDialogs::OpenAnswer{qPath(file), filterIndex});
     form.miOpen1Click();
 }
 

@@ -3,9 +3,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <mmsystem.h>
 #include <utility>
+
+// mmsystem.h needs the types windows.h declares.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 namespace tarnvik::ui::preview {
 
