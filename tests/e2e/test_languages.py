@@ -24,8 +24,9 @@ LANGUAGES = [
         "file_name": "Dateiname:",
         "buttons": ["Öffnen", "Abbrechen"],
         "bundle_filter": "Bundle-Datei (Bundle.00?)",
+        "entries": "Einträge",
         "headers": ["Name", "Größe", "Offset"],
-        "status": "Name: BUNDLE.000",
+        "status": ["Name", "Größe", ""],
     },
     {
         "language": "French",
@@ -37,8 +38,9 @@ LANGUAGES = [
         "file_name": "Nom de fichier :",
         "buttons": ["Ouvrir", "Annuler"],
         "bundle_filter": "Fichier Bundle (Bundle.00?)",
+        "entries": "Entrées",
         "headers": ["Nom", "Taille", "Décalage"],
-        "status": "Nom\u00a0: BUNDLE.000",
+        "status": ["Nom", "Taille", ""],
     },
 ]
 
@@ -75,8 +77,10 @@ class LanguageTest(WindowTest):
 
                 wait_until(lambda: self.window.title() == "Tarnvik 1.0 - BUNDLE.000", sr.TIMEOUT,
                            "the archive to open")
-                self.assertEqual(list(sr.column_headers(self.window.entries())), words["headers"])
-                self.assertEqual(self.window.wait_status(words["status"])[0], words["status"])
+                entries = sr.find(self.window.frame, "table", words["entries"])
+                self.assertEqual(list(sr.column_headers(entries)), words["headers"])
+                wait_until(lambda: self.window.status_texts() == words["status"], sr.TIMEOUT,
+                           "the status bar to name its panels")
 
                 self.window.menu(words["menus"][0], words["exit"])
                 self.assertEqual(self.process.wait(timeout=sr.TIMEOUT), 0, self.program_output())
