@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>CompareCommand</name>
+    <message>
+        <source>%1 file(s) of %2 cannot be read, %3 the first: %4</source>
+        <translation>%1 Datei(en) von %2 können nicht gelesen werden, als erste %3: %4</translation>
+    </message>
+    <message>
+        <source>The directory of %1 ends early: only %2 of %3 records could be read</source>
+        <translation>Das Verzeichnis von %1 endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden</translation>
+    </message>
+    <message>
+        <source>this archive</source>
+        <translation>diesem Archiv</translation>
+    </message>
+    <message>
+        <source>No changes from %1</source>
+        <translation>Keine Änderungen gegenüber %1</translation>
+    </message>
+    <message>
+        <source>Changed: %1, only here: %2, only in %3: %4, moved: %5</source>
+        <translation>Geändert: %1, nur hier: %2, nur in %3: %4, verschoben: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ComparedEntries</name>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>only in this archive</source>
+        <translation>nur in diesem Archiv</translation>
+    </message>
+    <message>
+        <source>only in the other archive</source>
+        <translation>nur im anderen Archiv</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>verschoben</translation>
+    </message>
+    <message>
+        <source>moved to %1</source>
+        <translation>verschoben nach %1</translation>
+    </message>
+    <message>
+        <source>holds changes</source>
+        <translation>enthält Änderungen</translation>
+    </message>
+</context>
+<context>
     <name>DraggedFiles</name>
     <message>
         <source>Cannot create file %1.
@@ -115,6 +165,85 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
     </message>
 </context>
 <context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Extract...</source>
+        <translation>&amp;Entpacken...</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>E&amp;rsetzen...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;List</source>
+        <translation>&amp;Liste</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>by &amp;Name</source>
+        <translation>nach &amp;Name</translation>
+    </message>
+    <message>
+        <source>by &amp;Size</source>
+        <translation>nach &amp;Größe</translation>
+    </message>
+    <message>
+        <source>by &amp;Offset</source>
+        <translation>nach &amp;Offset</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Home &amp;Page</source>
+        <translation>&amp;Homepage</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber...</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <source>no memory for a picture of %1 x %2</source>
@@ -190,6 +319,13 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>ReplaceWrite</name>
     <message>
         <source>The directory of %1 ends early: only %2 of %3 records could be read</source>
@@ -206,6 +342,64 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
     <message>
         <source>%1 is the archive itself; write it in place instead</source>
         <translation>%1 ist das Archiv selbst; ersetzen Sie es stattdessen direkt</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanels</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Größe: %1</translation>
+    </message>
+    <message>
+        <source>Offset: %1</source>
+        <translation>Offset: %1</translation>
+    </message>
+    <message>
+        <source>Element(s): %1</source>
+        <translation>Elemente: %1</translation>
+    </message>
+    <message>
+        <source>Found: %1</source>
+        <translation>Gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnvik::ui::CompareCommand</name>
+    <message>
+        <source>Compare &amp;With...</source>
+        <translation>&amp;Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>Only &amp;Changes</source>
+        <translation>Nur &amp;Änderungen</translation>
+    </message>
+    <message>
+        <source>Cannot compare %1.
+Its directory ends early: only %2 of %3 records could be read.</source>
+        <translation>%1 kann nicht verglichen werden.
+Sein Verzeichnis endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Comparing with %1...</source>
+        <translation>Vergleich mit %1...</translation>
+    </message>
+    <message>
+        <source>Cannot compare with %1.
+%2</source>
+        <translation>Vergleich mit %1 nicht möglich.
+%2</translation>
     </message>
 </context>
 <context>
@@ -240,6 +434,10 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
     <message>
         <source>Path</source>
         <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
     </message>
 </context>
 <context>
@@ -377,6 +575,22 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
     </message>
+    <message>
+        <source>SHA-256 &amp;here:</source>
+        <translation>SHA-256 &amp;hier:</translation>
+    </message>
+    <message>
+        <source>SHA-256 here</source>
+        <translation>SHA-256 hier</translation>
+    </message>
+    <message>
+        <source>SHA-256 in %1:</source>
+        <translation>SHA-256 in %1:</translation>
+    </message>
+    <message>
+        <source>SHA-256 in the other archive</source>
+        <translation>SHA-256 im anderen Archiv</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::QtDialogProvider</name>
@@ -482,6 +696,39 @@ Das Archiv ist unverändert.</translation>
     <message>
         <source>Writing the archive...</source>
         <translation>Archiv wird geschrieben...</translation>
+    </message>
+</context>
+<context>
+    <name>tarnvik::ui::TFormMain</name>
+    <message>
+        <source>Bundle file (Bundle.00?)</source>
+        <translation>Bundle-Datei (Bundle.00?)</translation>
+    </message>
+    <message>
+        <source>Data file (*.dat)</source>
+        <translation>Data-Datei (*.dat)</translation>
+    </message>
+    <message>
+        <source>Any file (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>%1 logo</source>
+        <translation>Logo von %1</translation>
+    </message>
+    <message>
+        <source>Click or press a key to show the archive.</source>
+        <translation>Klicken Sie oder drücken Sie eine Taste, um das Archiv zu zeigen.</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the home page.
+Its address is %1</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um die Homepage zu zeigen.
+Ihre Adresse ist %1</translation>
+    </message>
+    <message>
+        <source>The directory of %1 ends early: only %2 of %3 records could be read.</source>
+        <translation>Das Verzeichnis von %1 endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>CompareCommand</name>
+    <message>
+        <source>%1 file(s) of %2 cannot be read, %3 the first: %4</source>
+        <translation>%1 fichier(s) de %2 ne peuvent pas être lus, %3 le premier&#xa0;: %4</translation>
+    </message>
+    <message>
+        <source>The directory of %1 ends early: only %2 of %3 records could be read</source>
+        <translation>Le répertoire de %1 s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont pu être lus</translation>
+    </message>
+    <message>
+        <source>this archive</source>
+        <translation>cette archive</translation>
+    </message>
+    <message>
+        <source>No changes from %1</source>
+        <translation>Aucune différence avec %1</translation>
+    </message>
+    <message>
+        <source>Changed: %1, only here: %2, only in %3: %4, moved: %5</source>
+        <translation>Modifiés&#xa0;: %1, seulement ici&#xa0;: %2, seulement dans %3&#xa0;: %4, déplacés&#xa0;: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ComparedEntries</name>
+    <message>
+        <source>changed</source>
+        <translation>modifié</translation>
+    </message>
+    <message>
+        <source>only in this archive</source>
+        <translation>seulement dans cette archive</translation>
+    </message>
+    <message>
+        <source>only in the other archive</source>
+        <translation>seulement dans l’autre archive</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>déplacé</translation>
+    </message>
+    <message>
+        <source>moved to %1</source>
+        <translation>déplacé vers %1</translation>
+    </message>
+    <message>
+        <source>holds changes</source>
+        <translation>contient des modifications</translation>
+    </message>
+</context>
+<context>
     <name>DraggedFiles</name>
     <message>
         <source>Cannot create file %1.
@@ -115,6 +165,85 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
     </message>
 </context>
 <context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Extract...</source>
+        <translation>E&amp;xtraire...</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>&amp;Remplacer...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Rechercher...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;List</source>
+        <translation>&amp;Liste</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Détails</translation>
+    </message>
+    <message>
+        <source>by &amp;Name</source>
+        <translation>par &amp;nom</translation>
+    </message>
+    <message>
+        <source>by &amp;Size</source>
+        <translation>par &amp;taille</translation>
+    </message>
+    <message>
+        <source>by &amp;Offset</source>
+        <translation>par déc&amp;alage</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>Ape&amp;rçu</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>Home &amp;Page</source>
+        <translation>Page d’&amp;accueil</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>À &amp;propos...</translation>
+    </message>
+</context>
+<context>
     <name>PreviewContent</name>
     <message>
         <source>no memory for a picture of %1 x %2</source>
@@ -190,6 +319,13 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>ReplaceWrite</name>
     <message>
         <source>The directory of %1 ends early: only %2 of %3 records could be read</source>
@@ -206,6 +342,64 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
     <message>
         <source>%1 is the archive itself; write it in place instead</source>
         <translation>%1 est l’archive elle-même&#xa0;; remplacez-la plutôt sur place</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanels</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>Nom&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Taille&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Offset: %1</source>
+        <translation>Décalage&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Element(s): %1</source>
+        <translation>Éléments&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Found: %1</source>
+        <translation>Trouvés&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnvik::ui::CompareCommand</name>
+    <message>
+        <source>Compare &amp;With...</source>
+        <translation>&amp;Comparer avec...</translation>
+    </message>
+    <message>
+        <source>Only &amp;Changes</source>
+        <translation>Seulement les &amp;modifications</translation>
+    </message>
+    <message>
+        <source>Cannot compare %1.
+Its directory ends early: only %2 of %3 records could be read.</source>
+        <translation>Impossible de comparer %1.
+Son répertoire s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont pu être lus.</translation>
+    </message>
+    <message>
+        <source>Comparing with %1...</source>
+        <translation>Comparaison avec %1...</translation>
+    </message>
+    <message>
+        <source>Cannot compare with %1.
+%2</source>
+        <translation>Impossible de comparer avec %1.
+%2</translation>
     </message>
 </context>
 <context>
@@ -240,6 +434,10 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
     <message>
         <source>Path</source>
         <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Modification</translation>
     </message>
 </context>
 <context>
@@ -377,6 +575,22 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
         <source>Cancelled.</source>
         <translation>Annulé.</translation>
     </message>
+    <message>
+        <source>SHA-256 &amp;here:</source>
+        <translation>SHA-256 ic&amp;i&#xa0;:</translation>
+    </message>
+    <message>
+        <source>SHA-256 here</source>
+        <translation>SHA-256 ici</translation>
+    </message>
+    <message>
+        <source>SHA-256 in %1:</source>
+        <translation>SHA-256 dans %1&#xa0;:</translation>
+    </message>
+    <message>
+        <source>SHA-256 in the other archive</source>
+        <translation>SHA-256 dans l’autre archive</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::QtDialogProvider</name>
@@ -482,6 +696,39 @@ L’archive est restée telle quelle.</translation>
     <message>
         <source>Writing the archive...</source>
         <translation>Écriture de l’archive...</translation>
+    </message>
+</context>
+<context>
+    <name>tarnvik::ui::TFormMain</name>
+    <message>
+        <source>Bundle file (Bundle.00?)</source>
+        <translation>Fichier Bundle (Bundle.00?)</translation>
+    </message>
+    <message>
+        <source>Data file (*.dat)</source>
+        <translation>Fichier Data (*.dat)</translation>
+    </message>
+    <message>
+        <source>Any file (*.*)</source>
+        <translation>Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>%1 logo</source>
+        <translation>Logo de %1</translation>
+    </message>
+    <message>
+        <source>Click or press a key to show the archive.</source>
+        <translation>Cliquez ou appuyez sur une touche pour afficher l’archive.</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the home page.
+Its address is %1</source>
+        <translation>Aucun navigateur web n’a pu être lancé pour afficher la page d’accueil.
+Son adresse est %1</translation>
+    </message>
+    <message>
+        <source>The directory of %1 ends early: only %2 of %3 records could be read.</source>
+        <translation>Le répertoire de %1 s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont pu être lus.</translation>
     </message>
 </context>
 <context>
