@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev libfuse3-dev fuse3
     qt6-base-dev libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     qt6-multimedia-dev qt6-image-formats-plugins
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils shared-mime-info groff-base

@@ -1,5 +1,6 @@
 #include "BackgroundWork.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QProgressDialog>
@@ -32,7 +33,8 @@ struct Shared {
 void runInBackground(QWidget* parent, const QString& label,
                      const std::function<void(WorkProgress&)>& work) {
     const auto shared = std::make_shared<Shared>();
-    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, Steps, parent);
+    QProgressDialog dialog(label, QCoreApplication::translate("BackgroundWork", "Cancel"), 0, Steps,
+                           parent);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
     dialog.setAutoReset(false);

@@ -11,6 +11,7 @@
 #include "archive/Extraction.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 namespace tarnvik::ui {
@@ -70,8 +71,9 @@ QList<QUrl> DraggedFiles::writeOrThrow(const std::vector<NodeId>& nodes) {
     if (!folder_)
         folder_ = std::make_unique<QTemporaryDir>(dragFolderTemplate());
     if (!folder_->isValid()) {
-        dialogs_.showError(&window_, QStringLiteral("Cannot create file %1.\n%2")
-                                         .arg(folder_->path(), folder_->errorString()));
+        dialogs_.showError(&window_,
+                           QCoreApplication::translate("DraggedFiles", "Cannot create file %1.\n%2")
+                               .arg(folder_->path(), folder_->errorString()));
         return {};
     }
     const QString folder = folder_->filePath(QString::number(++drags_));

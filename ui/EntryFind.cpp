@@ -12,8 +12,8 @@ namespace tarnvik::ui {
 EntryFind::EntryFind(const EntryTree& tree, EntryListModel& list, QObject* parent)
     : QObject(parent), tree_(tree), list_(list), field_(new QLineEdit) {
     field_->setObjectName(QStringLiteral("FindField"));
-    field_->setAccessibleName(QStringLiteral("Find"));
-    field_->setPlaceholderText(QStringLiteral("Part of a name, or a pattern with * and ?"));
+    field_->setAccessibleName(tr("Find"));
+    field_->setPlaceholderText(tr("Part of a name, or a pattern with * and ?"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     field_->hide();

@@ -309,7 +309,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
             return {};
         return replaced_.contains(node(row)) ? replacedPicture() : entryPicture(kind(row));
     case Qt::AccessibleDescriptionRole:
-        return replaced_.contains(node(row)) ? QStringLiteral("replaced") : QVariant();
+        return replaced_.contains(node(row)) ? tr("replaced") : QVariant();
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:
@@ -332,13 +332,13 @@ QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, in
         return tr("Change");
     switch (section) {
     case NameColumn:
-        return QStringLiteral("Name");
+        return tr("Name");
     case SizeColumn:
-        return QStringLiteral("Size");
+        return tr("Size");
     case OffsetColumn:
-        return QStringLiteral("Offset");
+        return tr("Offset");
     case PathColumn:
-        return QStringLiteral("Path");
+        return tr("Path");
     }
     return {};
 }

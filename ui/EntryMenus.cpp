@@ -40,14 +40,14 @@ std::unique_ptr<QMenu> EntryMenus::listRowMenu(const QModelIndex& row) {
     auto menu = std::make_unique<QMenu>(&window_);
     const NodeId id = list_.node(row.row());
     if (archive_.tree().kind(id) == ekFolder)
-        connect(menu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
+        connect(menu->addAction(tr("&Open")), &QAction::triggered, this,
                 [this, index = QPersistentModelIndex(row)] { commands_.openRow(index); });
     else
         addFileItems(*menu, id);
-    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
+    connect(menu->addAction(tr("&Extract...")), &QAction::triggered, this,
             [this, id] { commands_.extract(commands_.rowsFor(id)); });
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+    connect(menu->addAction(tr("Copy &Path")), &QAction::triggered, this,
             [this, id] { copyPath(id); });
     addPropertiesItem(*menu, id);
     return menu;
@@ -58,13 +58,13 @@ std::unique_ptr<QMenu> EntryMenus::treeNodeMenu(const QModelIndex& node) {
         return nullptr;
     auto menu = std::make_unique<QMenu>(&window_);
     const NodeId id = tree_.node(node);
-    connect(menu->addAction(QStringLiteral("&Extract...")), &QAction::triggered, this,
+    connect(menu->addAction(tr("&Extract...")), &QAction::triggered, this,
             [this, id] { commands_.extract({id}); });
     // The root has no path in the archive: it is the archive.
     if (id != archive_.tree().root())
-        connect(menu->addAction(QStringLiteral("Copy &Path")), &QAction::triggered, this,
+        connect(menu->addAction(tr("Copy &Path")), &QAction::triggered, this,
                 [this, id] { copyPath(id); });
-    connect(menu->addAction(QStringLiteral("Expand &All")), &QAction::triggered, this,
+    connect(menu->addAction(tr("Expand &All")), &QAction::triggered, this,
             [this, index = QPersistentModelIndex(node)] { commands_.expandAll(index); });
     addPropertiesItem(*menu, id);
     return menu;
@@ -73,7 +73,7 @@ std::unique_ptr<QMenu> EntryMenus::treeNodeMenu(const QModelIndex& node) {
 void EntryMenus::addFileItems(QMenu& menu, NodeId file) {
     menu.addAction(commands_.saveAs);
     // Properties... has the R.
-    connect(menu.addAction(QStringLiteral("Rep&lace...")), &QAction::triggered, this,
+    connect(menu.addAction(tr("Rep&lace...")), &QAction::triggered, this,
             [this, file] { commands_.replace(file); });
 }
 
@@ -81,7 +81,7 @@ void EntryMenus::addPropertiesItem(QMenu& menu, NodeId node) {
     if (archive_.tree().kind(node) != ekFile)
         return;
     menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("P&roperties...")), &QAction::triggered, this,
+    connect(menu.addAction(tr("P&roperties...")), &QAction::triggered, this,
             [this, node] { showProperties(node); });
 }
 

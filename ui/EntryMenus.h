@@ -36,6 +36,8 @@ struct EntryMenuCommands {
 // they are right-clicked (or the menu key pressed). Copy Path and
 // Properties... are their own; the rest is the window's.
 class EntryMenus : public QObject {
+    Q_OBJECT
+
 public:
     // The archive and the models must outlive the menus.
     EntryMenus(const Archive& archive, const EntryListModel& list, const EntryTreeModel& tree,

@@ -87,7 +87,7 @@ QVariant EntryTreeModel::data(const QModelIndex& index, int role) const {
         return replaced_.contains(id) ? replacedPicture() : entryPicture(tree_.kind(id));
     case Qt::AccessibleDescriptionRole:
         if (replaced_.contains(id))
-            return QStringLiteral("replaced");
+            return tr("replaced");
         return compared_.active() ? compared_.describe(id) : QVariant();
     case Qt::BackgroundRole:
         if (compared_.change(id) == EntryChange::None)
@@ -119,7 +119,7 @@ Qt::ItemFlags EntryTreeModel::flags(const QModelIndex& index) const {
 // column; it is the names' column, not Qt's default "1".
 QVariant EntryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return QStringLiteral("Name");
+        return tr("Name");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -31,7 +32,7 @@ constexpr int SplitterGrip = 2;
 QTreeView* newTreeView(EntryTreeModel& model) {
     auto* view = new QTreeView;
     view->setObjectName(QStringLiteral("TreeView"));
-    view->setAccessibleName(QStringLiteral("Archive tree"));
+    view->setAccessibleName(QCoreApplication::translate("EntryViews", "Archive tree"));
     view->setModel(&model);
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
@@ -46,7 +47,7 @@ QTreeView* newTreeView(EntryTreeModel& model) {
 QTableView* newReportView(EntryListModel& model) {
     auto* view = new QTableView;
     view->setObjectName(QStringLiteral("ListView"));
-    view->setAccessibleName(QStringLiteral("Entries"));
+    view->setAccessibleName(QCoreApplication::translate("EntryViews", "Entries"));
     view->setModel(&model);
     view->setShowGrid(false);
     view->setWordWrap(false);
@@ -71,7 +72,7 @@ QTableView* newReportView(EntryListModel& model) {
 QListView* newListStyleView(EntryListModel& model) {
     auto* view = new QListView;
     view->setObjectName(QStringLiteral("ListViewListStyle"));
-    view->setAccessibleName(QStringLiteral("Entries"));
+    view->setAccessibleName(QCoreApplication::translate("EntryViews", "Entries"));
     view->setModel(&model);
     view->setViewMode(QListView::ListMode);
     view->setFlow(QListView::TopToBottom);
@@ -88,7 +89,7 @@ QListView* newListStyleView(EntryListModel& model) {
 QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
     auto* bar = new QStatusBar;
     bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setAccessibleName(QStringLiteral("Status"));
+    bar->setAccessibleName(QCoreApplication::translate("EntryViews", "Status"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(StatusBarHeight);
     // The window's own teal shows only around the logo; the status bar is

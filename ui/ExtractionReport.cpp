@@ -3,6 +3,8 @@
 #include "EntryText.h"
 #include "LibraryPath.h"
 
+#include <QCoreApplication>
+
 namespace tarnvik::ui {
 
 namespace {
@@ -30,15 +32,16 @@ ExistingFileAnswer existingFileAnswer(ReplaceAnswer answer) {
 QString fixedText(const EntryProblem& problem) {
     switch (problem.because) {
     case NotWrittenBecause::ReadFailed:
-        return QStringLiteral("Stream read error");
+        return QCoreApplication::translate("ExtractionReport", "Stream read error");
     case NotWrittenBecause::WriteFailed:
-        return QStringLiteral("Stream write error");
+        return QCoreApplication::translate("ExtractionReport", "Stream write error");
     case NotWrittenBecause::Exists:
     case NotWrittenBecause::FolderFailed:
     case NotWrittenBecause::CreateFailed:
         break;
     }
-    return QStringLiteral("Cannot create file %1").arg(problem.path);
+    return QCoreApplication::translate("ExtractionReport", "Cannot create file %1")
+        .arg(problem.path);
 }
 
 // The system's reason; a read with none ran past the end of the archive.
@@ -46,12 +49,14 @@ QString reasonText(const EntryProblem& problem) {
     if (problem.reason)
         return QString::fromLocal8Bit(problem.reason.message());
     if (problem.because == NotWrittenBecause::ReadFailed)
-        return QStringLiteral("The entry runs past the end of the archive");
-    return QStringLiteral("Unknown reason");
+        return QCoreApplication::translate("ExtractionReport",
+                                           "The entry runs past the end of the archive");
+    return QCoreApplication::translate("ExtractionReport", "Unknown reason");
 }
 
 QString filesText(std::uint64_t count) {
-    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    return count == 1 ? QCoreApplication::translate("ExtractionReport", "1 file")
+                      : QCoreApplication::translate("ExtractionReport", "%1 files").arg(count);
 }
 
 void addCapped(QStringList& lines, const QString& heading, const QStringList& details) {
@@ -61,7 +66,8 @@ void addCapped(QStringList& lines, const QString& heading, const QStringList& de
     const qsizetype shown = std::min(details.size(), MaxDetailLines);
     lines << details.first(shown);
     if (shown < details.size())
-        lines << QStringLiteral("... and %1 more").arg(details.size() - shown);
+        lines << QCoreApplication::translate("ExtractionReport", "... and %1 more")
+                     .arg(details.size() - shown);
 }
 
 } // namespace
@@ -86,7 +92,7 @@ ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {
 }
 
 void ExtractionReport::renamed(const ExtractionEvent& event) {
-    renames_ << QStringLiteral("%1 as %2")
+    renames_ << QCoreApplication::translate("ExtractionReport", "%1 as %2")
                     .arg(displayName(tree_.text(event.step.node)), fullPath(event.outputPath));
 }
 
@@ -119,33 +125,39 @@ bool ExtractionReport::progress(std::uint64_t filesDone, std::uint64_t bytesDone
 }
 
 QString problemText(const EntryProblem& problem) {
-    return QStringLiteral("%1.\n%2: %3.")
+    return QCoreApplication::translate("ExtractionReport", "%1.\n%2: %3.")
         .arg(fixedText(problem), reasonText(problem), problem.path);
 }
 
 QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, std::size_t files) {
     QString text = problemText(problem);
     if (files > 1)
-        text += QStringLiteral("\n%1 of %2 written.").arg(written).arg(filesText(files));
+        text +=
+            QLatin1Char('\n') + QCoreApplication::translate("ExtractionReport", "%1 of %2 written.")
+                                    .arg(written)
+                                    .arg(filesText(files));
     return text;
 }
 
 QString extractionSummaryText(const QString& outputFolder, const ExtractionSummary& summary,
                               const ExtractionReport& report) {
     QStringList lines;
-    lines << QStringLiteral("Extracted to %1:").arg(outputFolder)
-          << QStringLiteral("%1 written, %2 renamed, %3 skipped, %4 failed.")
+    lines << QCoreApplication::translate("ExtractionReport", "Extracted to %1:").arg(outputFolder)
+          << QCoreApplication::translate("ExtractionReport",
+                                         "%1 written, %2 renamed, %3 skipped, %4 failed.")
                  .arg(filesText(summary.written))
                  .arg(report.renames().size())
                  .arg(report.skipped())
                  .arg(report.failed());
     if (summary.cancelled)
-        lines << QStringLiteral("Cancelled: the rest was not extracted.");
-    addCapped(lines, QStringLiteral("Renamed:"), report.renames());
+        lines << QCoreApplication::translate("ExtractionReport",
+                                             "Cancelled: the rest was not extracted.");
+    addCapped(lines, QCoreApplication::translate("ExtractionReport", "Renamed:"), report.renames());
     QStringList failures;
     for (const EntryProblem& problem : report.problems())
-        failures << QStringLiteral("%1: %2").arg(problem.path, reasonText(problem));
-    addCapped(lines, QStringLiteral("Not written:"), failures);
+        failures << QCoreApplication::translate("ExtractionReport", "%1: %2")
+                        .arg(problem.path, reasonText(problem));
+    addCapped(lines, QCoreApplication::translate("ExtractionReport", "Not written:"), failures);
     return lines.join(QLatin1Char('\n'));
 }
 

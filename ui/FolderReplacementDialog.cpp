@@ -38,33 +38,32 @@ void addList(QVBoxLayout& layout, const QString& caption, const QStringList& ite
 FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview& preview,
                                                  const QString& backupPath, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(applicationTitle() + QStringLiteral(" - Replace from Folder"));
+    setWindowTitle(tr("%1 - Replace from Folder").arg(applicationTitle()));
     auto* layout = new QVBoxLayout(this);
-    addList(*layout, QStringLiteral("Entries to &replace (%1):"), preview.replaced, "replacedList");
-    addList(*layout, QStringLiteral("The &same, left alone (%1):"), preview.same, "sameList");
-    addList(*layout, QStringLiteral("Files with &no entry, not added (%1):"), preview.withoutEntry,
+    addList(*layout, tr("Entries to &replace (%1):"), preview.replaced, "replacedList");
+    addList(*layout, tr("The &same, left alone (%1):"), preview.same, "sameList");
+    addList(*layout, tr("Files with &no entry, not added (%1):"), preview.withoutEntry,
             "withoutEntryList");
     if (preview.withoutFile > 0) {
-        auto* missing = new QLabel(
-            preview.withoutFile == 1
-                ? QStringLiteral("1 entry has no file in the folder and stays as it is.")
-                : QStringLiteral("%1 entries have no file in the folder and stay as they are.")
-                      .arg(preview.withoutFile));
+        auto* missing =
+            new QLabel(preview.withoutFile == 1
+                           ? tr("1 entry has no file in the folder and stays as it is.")
+                           : tr("%1 entries have no file in the folder and stay as they are.")
+                                 .arg(preview.withoutFile));
         missing->setObjectName(QStringLiteral("withoutFileNote"));
         layout->addWidget(missing);
     }
-    inPlace_ = new QRadioButton(QStringLiteral("&In place, keeping the old archive as %1")
-                                    .arg(QDir::toNativeSeparators(backupPath)));
+    inPlace_ = new QRadioButton(
+        tr("&In place, keeping the old archive as %1").arg(QDir::toNativeSeparators(backupPath)));
     inPlace_->setObjectName(QStringLiteral("inPlace"));
     inPlace_->setChecked(true);
-    auto* copy = new QRadioButton(QStringLiteral("Into a &copy, chosen next"));
+    auto* copy = new QRadioButton(tr("Into a &copy, chosen next"));
     copy->setObjectName(QStringLiteral("intoCopy"));
     layout->addWidget(inPlace_);
     layout->addWidget(copy);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    QPushButton* replace =
-        buttons->addButton(QStringLiteral("Re&place"), QDialogButtonBox::AcceptRole);
+    QPushButton* replace = buttons->addButton(tr("Re&place"), QDialogButtonBox::AcceptRole);
     replace->setObjectName(QStringLiteral("replaceButton"));
     replace->setDefault(true);
     replace->setEnabled(!preview.replaced.isEmpty());

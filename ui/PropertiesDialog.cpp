@@ -5,6 +5,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -24,8 +25,11 @@ namespace {
 // The progress bar counts thousandths: an entry's size does not fit an int.
 constexpr int ProgressSteps = 1000;
 
-const QString PastTheEnd =
-    QStringLiteral("The entry runs past the end of the archive, so it has no hash.");
+QString pastTheEnd() {
+    return QCoreApplication::translate(
+        "tarnvik::ui::PropertiesDialog",
+        "The entry runs past the end of the archive, so it has no hash.");
+}
 
 // Runs on a worker thread and touches nothing of the dialog, which may be
 // gone before it ends.
@@ -44,7 +48,7 @@ void hashInto(QPromise<HashOutcome>& promise, const std::shared_ptr<const Archiv
         // Without a reason from the system, a failed read is a short one:
         // the archive ended (it may have shrunk since it was opened).
         outcome.problem = error.kind() == ArchiveError::Kind::Read && !error.reason()
-                              ? PastTheEnd
+                              ? pastTheEnd()
                               : QString::fromStdString(error.withReason()) + QLatin1Char('.');
     } catch (const std::exception& error) {
         outcome.problem = errorText(error);
@@ -52,16 +56,18 @@ void hashInto(QPromise<HashOutcome>& promise, const std::shared_ptr<const Archiv
     promise.addResult(std::move(outcome));
 }
 
-QLineEdit* readOnlyField(const QString& accessibleName, const QString& text) {
+// Tests find the field by its English name; a screen reader says it in the
+// user's language.
+QLineEdit* readOnlyField(const char* name, const QString& text) {
     auto* field = new QLineEdit(text);
-    field->setObjectName(accessibleName);
-    field->setAccessibleName(accessibleName);
+    field->setObjectName(QLatin1String(name));
+    field->setAccessibleName(QCoreApplication::translate("tarnvik::ui::PropertiesDialog", name));
     field->setReadOnly(true);
     return field;
 }
 
-QLineEdit* hashField(const QString& accessibleName, const QString& text) {
-    QLineEdit* field = readOnlyField(accessibleName, text);
+QLineEdit* hashField(const char* name, const QString& text) {
+    QLineEdit* field = readOnlyField(name, text);
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     field->setMinimumWidth(
         field->fontMetrics().horizontalAdvance(QString(2 * Sha256().size(), QLatin1Char('0'))) +
@@ -75,26 +81,29 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
                                    const TEntryLocation& location, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), location_(location) {
     setObjectName(QStringLiteral("PropertiesDialog"));
-    setWindowTitle(QStringLiteral("Properties - ") + path.section(QLatin1Char('/'), -1));
+    setWindowTitle(tr("Properties - %1").arg(path.section(QLatin1Char('/'), -1)));
 
-    hashField_ = hashField(QStringLiteral("SHA-256"), {});
+    hashField_ = hashField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "SHA-256"), {});
 
     auto* fields = new QFormLayout;
     fields_ = fields;
-    fields->addRow(QStringLiteral("&Path:"), readOnlyField(QStringLiteral("Path"), path));
-    fields->addRow(QStringLiteral("&Size:"),
-                   readOnlyField(QStringLiteral("Size"), sizeText(location.Size)));
-    fields->addRow(QStringLiteral("&Offset:"),
-                   readOnlyField(QStringLiteral("Offset"), offsetText(location.Offset)));
-    fields->addRow(QStringLiteral("SHA-&256:"), hashField_);
+    fields->addRow(tr("&Path:"),
+                   readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Path"), path));
+    fields->addRow(tr("&Size:"),
+                   readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Size"),
+                                 sizeText(location.Size)));
+    fields->addRow(tr("&Offset:"),
+                   readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Offset"),
+                                 offsetText(location.Offset)));
+    fields->addRow(tr("SHA-&256:"), hashField_);
 
-    computeButton_ = new QPushButton(QStringLiteral("&Compute SHA-256"));
+    computeButton_ = new QPushButton(tr("&Compute SHA-256"));
     computeButton_->setObjectName(QStringLiteral("ComputeButton"));
     connect(computeButton_, &QPushButton::clicked, this, &PropertiesDialog::computeHash);
     progress_ = new QProgressBar;
-    progress_->setAccessibleName(QStringLiteral("SHA-256 progress"));
+    progress_->setAccessibleName(tr("SHA-256 progress"));
     progress_->setRange(0, ProgressSteps);
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
+    cancelButton_ = new QPushButton(tr("Cancel"));
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     connect(cancelButton_, &QPushButton::clicked, this, &PropertiesDialog::cancelHash);
     auto* hashRow = new QHBoxLayout;
@@ -125,7 +134,7 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
     // Known at once from the archive's length; no read needed to say so.
     if (std::uint64_t{location.Offset} + location.Size > file_->size()) {
         computeButton_->setEnabled(false);
-        hashNote_->setText(PastTheEnd);
+        hashNote_->setText(pastTheEnd());
     }
 }
 
@@ -139,12 +148,12 @@ PropertiesDialog::~PropertiesDialog() {
 void PropertiesDialog::showComparedHashes(const QString& here, const QString& other,
                                           const QString& otherName) {
     const int row = fields_->rowCount() - 2;
-    fields_->insertRow(row, tr("SHA-256 &here:"), hashField(tr("SHA-256 here"), here));
+    fields_->insertRow(row, tr("SHA-256 &here:"), hashField(QT_TR_NOOP("SHA-256 here"), here));
     fields_->insertRow(
         row + 1,
         tr("SHA-256 in %1:")
             .arg(QString(otherName).replace(QStringLiteral("&"), QStringLiteral("&&"))),
-        hashField(tr("SHA-256 in the other archive"), other));
+        hashField(QT_TR_NOOP("SHA-256 in the other archive"), other));
 }
 
 void PropertiesDialog::done(int result) {
@@ -168,7 +177,7 @@ void PropertiesDialog::cancelHash() {
 void PropertiesDialog::showOutcome() {
     setHashing(false);
     if (hashing_.isCanceled() || hashing_.future().resultCount() == 0) {
-        hashNote_->setText(QStringLiteral("Cancelled."));
+        hashNote_->setText(tr("Cancelled."));
         computeButton_->setFocus();
         return;
     }

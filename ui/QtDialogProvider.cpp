@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "ReplaceDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -86,7 +87,8 @@ private:
     }
 
     void repaint() {
-        dialog_->setLabelText(QStringLiteral("Saved %1 of %2 files, %3 of %4 bytes")
+        dialog_->setLabelText(QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
+                                                          "Saved %1 of %2 files, %3 of %4 bytes")
                                   .arg(saved_.files)
                                   .arg(files_)
                                   .arg(saved_.bytes)
@@ -185,8 +187,10 @@ void scrollIfTall(QMessageBox& box, int tallest) {
 class WritingProgress : public WriteProgress {
 public:
     WritingProgress(QWidget* parent, const QString& archivePath)
-        : dialog_(QStringLiteral("Writing %1...").arg(QDir::toNativeSeparators(archivePath)),
-                  QStringLiteral("Cancel"), 0, 0, parent) {
+        : dialog_(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Writing %1...")
+                      .arg(QDir::toNativeSeparators(archivePath)),
+                  QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Cancel"), 0, 0,
+                  parent) {
         dialog_.setObjectName(QStringLiteral("WritingProgress"));
         dialog_.setWindowTitle(applicationTitle());
         dialog_.setWindowModality(Qt::WindowModal);
@@ -272,7 +276,8 @@ std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
 // The folder may be a new one: Qt's dialog offers to make it.
 std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
     const QString folder = QFileDialog::getExistingDirectory(
-        parent, QStringLiteral("Extract to folder"), QString(), QFileDialog::ShowDirsOnly);
+        parent, QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Extract to folder"),
+        QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
@@ -280,12 +285,21 @@ std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
 
 ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path) {
     QMessageBox box(QMessageBox::Question, applicationTitle(),
-                    QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                    QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
+                                                "%1 already exists.\nDo you want to replace it?")
+                        .arg(path),
                     QMessageBox::NoButton, parent);
-    QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::YesRole);
-    QPushButton* replaceAll = box.addButton(QStringLiteral("Replace &All"), QMessageBox::YesRole);
-    QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::NoRole);
-    QPushButton* skipAll = box.addButton(QStringLiteral("S&kip All"), QMessageBox::NoRole);
+    QPushButton* replace =
+        box.addButton(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "&Replace"),
+                      QMessageBox::YesRole);
+    QPushButton* replaceAll =
+        box.addButton(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Replace &All"),
+                      QMessageBox::YesRole);
+    QPushButton* skip = box.addButton(
+        QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "&Skip"), QMessageBox::NoRole);
+    QPushButton* skipAll =
+        box.addButton(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "S&kip All"),
+                      QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(skip);
     box.setEscapeButton(cancel);
@@ -303,7 +317,9 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
 
 std::optional<QString> QtDialogProvider::chooseReplacement(QWidget* parent,
                                                            const QString& entryName) {
-    QFileDialog dialog(parent, QStringLiteral("Replace %1 with").arg(entryName));
+    QFileDialog dialog(
+        parent, QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Replace %1 with")
+                    .arg(entryName));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

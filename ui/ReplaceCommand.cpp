@@ -9,6 +9,7 @@
 #include "RowFileDrop.h"
 #include "UnitMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -88,7 +89,8 @@ void goBack(TFormMain& window, const Place& place) {
 }
 
 QString failureText(const ReplaceQuestion& question, const std::exception& error) {
-    return QStringLiteral("Cannot replace %1 in %2.\n%3\nThe archive is as it was.")
+    return QCoreApplication::translate("tarnvik::ui::ReplaceCommand",
+                                       "Cannot replace %1 in %2.\n%3\nThe archive is as it was.")
         .arg(question.entryName, QDir::toNativeSeparators(question.archivePath), errorText(error));
 }
 

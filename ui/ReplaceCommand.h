@@ -21,6 +21,8 @@ class TFormMain;
 // window then shows the written archive where the user was, with the
 // replaced entries marked.
 class ReplaceCommand : public QObject {
+    Q_OBJECT
+
 public:
     ReplaceCommand(TFormMain& window, DialogProvider& dialogs);
 

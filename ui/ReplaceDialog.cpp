@@ -13,13 +13,13 @@ namespace tarnvik::ui {
 
 ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent)
     : QDialog(parent),
-      inPlace_(new QRadioButton(QStringLiteral("In &place, keeping a backup at %1")
+      inPlace_(new QRadioButton(tr("In &place, keeping a backup at %1")
                                     .arg(QDir::toNativeSeparators(question.backupPath)))),
-      copy_(new QRadioButton(QStringLiteral("Into a &copy (choose where next)"))) {
+      copy_(new QRadioButton(tr("Into a &copy (choose where next)"))) {
     setObjectName(QStringLiteral("ReplaceDialog"));
     setWindowTitle(applicationTitle());
     auto* text =
-        new QLabel(QStringLiteral("Replace %1 in %2 with %3?")
+        new QLabel(tr("Replace %1 in %2 with %3?")
                        .arg(question.entryName, QDir::toNativeSeparators(question.archivePath),
                             QDir::toNativeSeparators(question.filePath)));
     text->setWordWrap(true);
@@ -28,8 +28,7 @@ ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent)
     copy_->setObjectName(QStringLiteral("IntoCopy"));
     inPlace_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    QPushButton* replace =
-        buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::AcceptRole);
+    QPushButton* replace = buttons->addButton(tr("&Replace"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "archive/Replacement.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,10 +37,11 @@ FolderReplacementPreview previewOf(const EntryTree& tree, const FolderComparison
                                    const std::string& folder) {
     FolderReplacementPreview lists;
     for (const FolderComparison::Differing& file : comparison.differing)
-        lists.replaced.push_back(QStringLiteral("%1  (size %2 -> %3)")
-                                     .arg(entryPath(tree, file.entry))
-                                     .arg(tree.location(file.entry)->Size)
-                                     .arg(file.size));
+        lists.replaced.push_back(
+            QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder", "%1  (size %2 -> %3)")
+                .arg(entryPath(tree, file.entry))
+                .arg(tree.location(file.entry)->Size)
+                .arg(file.size));
     for (const NodeId entry : comparison.same)
         lists.same.push_back(entryPath(tree, entry));
     // Below the folder chosen, as the user knows it.
@@ -54,7 +56,7 @@ FolderReplacementPreview previewOf(const EntryTree& tree, const FolderComparison
 
 ReplaceFromFolder::ReplaceFromFolder(TFormMain& window, DialogProvider& dialogs, QMenu& fileMenu)
     : QObject(&window), window_(window), dialogs_(dialogs),
-      action_(fileMenu.addAction(QStringLiteral("Replace from &Folder..."))) {
+      action_(fileMenu.addAction(tr("Replace from &Folder..."))) {
     action_->setObjectName(QStringLiteral("miReplaceFromFolder1"));
     action_->setEnabled(false);
     connect(action_, &QAction::triggered, this, &ReplaceFromFolder::run);
@@ -78,8 +80,8 @@ void ReplaceFromFolder::replace() {
     const Archive& archive = window_.archive();
     if (!archive.isOpen())
         return;
-    const QString folder = QFileDialog::getExistingDirectory(
-        &window_, QStringLiteral("Replace from folder"), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(&window_, tr("Replace from folder"),
+                                                             QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     std::shared_ptr<const ArchiveFile> file = archive.sharedFile();
@@ -87,21 +89,22 @@ void ReplaceFromFolder::replace() {
     const ArchiveKind kind = archive.kind();
     const LoadResult loaded = archive.loaded();
     if (!loaded.complete)
-        throw ReplacementError("The directory of the archive ends early: only " +
-                               std::to_string(loaded.recordsRead) + " of " +
-                               std::to_string(loaded.recordsExpected) +
-                               " records could be read, and nothing is replaced in it");
+        throw ReplacementError(tr("The directory of the archive ends early: only %1 of %2 records "
+                                  "could be read, and nothing is replaced in it")
+                                   .arg(loaded.recordsRead)
+                                   .arg(loaded.recordsExpected)
+                                   .toStdString());
     const std::string folderPath = libraryPath(folder);
 
     FolderComparison comparison;
     const quint64 files = fileCount(tree);
-    runInBackground(&window_, QStringLiteral("Comparing the folder with the archive..."),
-                    [&](WorkProgress& progress) {
-                        comparison = compareWithFolder(*file, tree, folderPath,
-                                                       [&](std::uint64_t done, std::uint64_t) {
-                                                           return progress.advance(done, files);
-                                                       });
-                    });
+    runInBackground(
+        &window_, tr("Comparing the folder with the archive..."), [&](WorkProgress& progress) {
+            comparison =
+                compareWithFolder(*file, tree, folderPath, [&](std::uint64_t done, std::uint64_t) {
+                    return progress.advance(done, files);
+                });
+        });
 
     const QString archivePath = fromLibraryPath(file->path());
     const QString backup = backupPathFor(archivePath);
@@ -122,25 +125,23 @@ void ReplaceFromFolder::replace() {
             return;
         std::error_code error;
         if (std::filesystem::equivalent(localPath(*copy), localPath(archivePath), error))
-            throw ReplacementError(libraryPath(*copy) +
-                                   " is the archive itself; choose In place to replace it");
+            throw ReplacementError(tr("%1 is the archive itself; choose In place to replace it")
+                                       .arg(*copy)
+                                       .toStdString());
         output.path = libraryPath(*copy);
         written = *copy;
     }
 
     std::optional<ReplacedArchive> replaced;
-    runInBackground(
-        &window_, QStringLiteral("Writing the archive..."), [&](WorkProgress& progress) {
-            const ArchiveLayout layout = archiveLayout(
-                *file,
-                kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile,
-                loaded.recordsRead);
-            replaced.emplace(writeReplacedArchive(*file, tree, layout, comparison.replacements(),
-                                                  output,
-                                                  [&](std::uint64_t done, std::uint64_t total) {
-                                                      return progress.advance(done, total);
-                                                  }));
-        });
+    runInBackground(&window_, tr("Writing the archive..."), [&](WorkProgress& progress) {
+        const ArchiveLayout layout = archiveLayout(
+            *file, kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile,
+            loaded.recordsRead);
+        replaced.emplace(writeReplacedArchive(*file, tree, layout, comparison.replacements(),
+                                              output, [&](std::uint64_t done, std::uint64_t total) {
+                                                  return progress.advance(done, total);
+                                              }));
+    });
     // The window and this work let go of the archive: Windows renames over no
     // file held open. Should the new one not take its name, the old one is
     // shown again.

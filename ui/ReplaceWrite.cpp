@@ -6,6 +6,7 @@
 #include "archive/ArchiveFile.h"
 #include "archive/InPlaceTarget.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -20,14 +21,17 @@ namespace {
 void checkSameArchive(const Archive& archive, const LoadResult& loaded,
                       const ReplaceRequest& request) {
     if (!loaded.complete)
-        refuse(QStringLiteral("The directory of %1 ends early: only %2 of %3 records could be read")
+        refuse(QCoreApplication::translate(
+                   "ReplaceWrite",
+                   "The directory of %1 ends early: only %2 of %3 records could be read")
                    .arg(request.archivePath)
                    .arg(loaded.recordsRead)
                    .arg(loaded.recordsExpected));
     const EntryTree& tree = archive.tree();
     if (tree.size() != request.treeSize || request.entry >= tree.size() ||
         tree.kind(request.entry) != ekFile || entryPath(tree, request.entry) != request.entryPath)
-        refuse(QStringLiteral("%1 has changed on the disk since it was opened; open it again")
+        refuse(QCoreApplication::translate(
+                   "ReplaceWrite", "%1 has changed on the disk since it was opened; open it again")
                    .arg(request.archivePath));
 }
 
@@ -35,7 +39,8 @@ void checkSameArchive(const Archive& archive, const LoadResult& loaded,
 // where its folder would let a new file take its name.
 void checkInPlace(const QString& archivePath, const platform::Handle& read) {
     if (!(QFileInfo(archivePath).permissions() & QFileDevice::WriteOwner))
-        refuse(QStringLiteral("%1 is read-only; write the new archive into a copy instead")
+        refuse(QCoreApplication::translate(
+                   "ReplaceWrite", "%1 is read-only; write the new archive into a copy instead")
                    .arg(archivePath));
     refuseOtherNames(libraryPath(archivePath), read, "write the new one into a copy instead");
 }
@@ -44,7 +49,8 @@ void checkCopyIsNotArchive(const ReplaceRequest& request) {
     std::error_code error;
     if (std::filesystem::equivalent(localPath(request.copyPath), localPath(request.archivePath),
                                     error))
-        refuse(QStringLiteral("%1 is the archive itself; write it in place instead")
+        refuse(QCoreApplication::translate("ReplaceWrite",
+                                           "%1 is the archive itself; write it in place instead")
                    .arg(request.copyPath));
 }
 

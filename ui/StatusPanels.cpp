@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "EntryViews.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -15,24 +16,28 @@ QString StatusPanels::text(int panel) const {
 }
 
 void StatusPanels::showStart() {
-    panels_[0]->setText(QStringLiteral("Name"));
-    panels_[1]->setText(QStringLiteral("Size"));
+    panels_[0]->setText(QCoreApplication::translate("StatusPanels", "Name"));
+    panels_[1]->setText(QCoreApplication::translate("StatusPanels", "Size"));
     panels_[2]->clear();
 }
 
 void StatusPanels::showNode(const EntryTree& tree, NodeId node) {
-    panels_[0]->setText(QStringLiteral("Name: ") + displayName(tree.text(node)));
+    panels_[0]->setText(
+        QCoreApplication::translate("StatusPanels", "Name: %1").arg(displayName(tree.text(node))));
     if (const TEntryLocation* location = tree.location(node)) {
-        panels_[1]->setText(QStringLiteral("Size: ") + sizeText(location->Size));
-        panels_[2]->setText(QStringLiteral("Offset: ") + offsetText(location->Offset));
+        panels_[1]->setText(
+            QCoreApplication::translate("StatusPanels", "Size: %1").arg(sizeText(location->Size)));
+        panels_[2]->setText(QCoreApplication::translate("StatusPanels", "Offset: %1")
+                                .arg(offsetText(location->Offset)));
         return;
     }
-    panels_[1]->setText(QStringLiteral("Element(s): ") + QString::number(tree.childCount(node)));
+    panels_[1]->setText(
+        QCoreApplication::translate("StatusPanels", "Element(s): %1").arg(tree.childCount(node)));
     panels_[2]->clear();
 }
 
 void StatusPanels::showFound(int count) {
-    panels_[0]->setText(QStringLiteral("Found: ") + QString::number(count));
+    panels_[0]->setText(QCoreApplication::translate("StatusPanels", "Found: %1").arg(count));
     panels_[1]->clear();
     panels_[2]->clear();
 }

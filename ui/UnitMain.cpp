@@ -57,11 +57,8 @@ namespace tarnvik::ui {
 
 namespace {
 
-const QString OpenFilter = QStringLiteral(
-    "Bundle file (Bundle.00?)|BUNDLE.00?|Data file (*.dat)|*.DAT|Any file (*.*)|*.*");
 const QColor Teal(0, 128, 128);
 constexpr QSize ClientSize(392, 254);
-const QString LogoName = QStringLiteral("Tarnvik 1.0 logo");
 
 } // namespace
 
@@ -216,7 +213,11 @@ void TFormMain::createMenu() {
 void TFormMain::FormCreate() {
     setWindowTitle(applicationTitle());
     InitSettings();
-    OpenDlg.filter = OpenFilter;
+    // The descriptions are the user's language; the patterns are the files'.
+    OpenDlg.filter = QStringList{tr("Bundle file (Bundle.00?)"), QStringLiteral("BUNDLE.00?"),
+                                 tr("Data file (*.dat)"),        QStringLiteral("*.DAT"),
+                                 tr("Any file (*.*)"),           QStringLiteral("*.*")}
+                         .join(QLatin1Char('|'));
     OpenDlg.filterIndex = 1;
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -257,9 +258,9 @@ bool TFormMain::logoScreenShown() const {
 // as a screen reader can tell; under the panes it is only their container.
 void TFormMain::setPanesVisible(bool visible) {
     splitter_->setVisible(visible);
-    client_->setAccessibleName(visible ? QString() : LogoName);
-    client_->setAccessibleDescription(
-        visible ? QString() : QStringLiteral("Click or press a key to show the archive."));
+    client_->setAccessibleName(visible ? QString() : tr("%1 logo").arg(applicationTitle()));
+    client_->setAccessibleDescription(visible ? QString()
+                                              : tr("Click or press a key to show the archive."));
     if (!visible)
         client_->setFocus();
 }
@@ -409,8 +410,8 @@ void TFormMain::setArchiveActionsEnabled() {
 // up or the one set up fails, the user is told it, to open it some other way.
 void TFormMain::miHomePage1Click() {
     openAddress(QUrl(HomePageAddress), this, [this] {
-        dialogs_.showError(this, QStringLiteral("No web browser could be started to show the "
-                                                "home page.\nIts address is %1")
+        dialogs_.showError(this, tr("No web browser could be started to show the "
+                                    "home page.\nIts address is %1")
                                      .arg(HomePageAddress));
     });
 }
@@ -496,8 +497,8 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
 void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) {
     if (result.complete)
         return;
-    dialogs_.showWarning(this, QStringLiteral("The directory of %1 ends early: only %2 of %3 "
-                                              "records could be read.")
+    dialogs_.showWarning(this, tr("The directory of %1 ends early: only %2 of %3 "
+                                  "records could be read.")
                                    .arg(QDir::toNativeSeparators(path))
                                    .arg(result.recordsRead)
                                    .arg(result.recordsExpected));

@@ -3,6 +3,7 @@
 #include "LeftoverDragFolders.h"
 #include "QtDialogProvider.h"
 #include "StartArguments.h"
+#include "Translations.h"
 #include "UnitMain.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
         start.showHelp();
     if (start.versionAsked())
         start.showVersion();
+    tarnvik::ui::installTranslations(application);
     tarnvik::ui::removeLeftoverDragFolders();
     tarnvik::ui::QtDialogProvider dialogs;
     tarnvik::ui::TFormMain FormMain(dialogs);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build twice, with the SOURCE_DATE_EPOCH of
 # the changelog, and checks that the two are the same bytes (no time of the
-# run in them); then that it recommends what the previews need and that
+# run in them); then that it recommends what the previews and Qt's dialogs
+# in the user's language need and that
 # lintian, at its most pedantic, finds every program hardened and nothing to
 # warn about.
 #
@@ -34,7 +35,7 @@ if ! cmp "$first" "$second"; then
     exit 1
 fi
 
-[ "$(dpkg-deb -f "$first" Recommends)" = "qt6-image-formats-plugins, gstreamer1.0-plugins-good" ]
+[ "$(dpkg-deb -f "$first" Recommends)" = "qt6-image-formats-plugins, gstreamer1.0-plugins-good, qt6-translations-l10n" ]
 dpkg-deb -c "$first" | grep -q ' \./usr/share/zsh/vendor-completions/_tarnvik-cli$'
 
 if command -v lintian >/dev/null; then

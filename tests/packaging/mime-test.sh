@@ -4,6 +4,7 @@
 # through gio and xdg-mime) what files of many kinds are: the game's
 # archives and the examples are Tarnvik's, and files of other programs that
 # share the names' extensions keep the type their name or content gives them.
+# The types and the desktop entry are described in German and French too.
 #
 #     mime-test.sh BUILD_DIR EXAMPLES_DIR PNG_FILE
 set -euo pipefail
@@ -14,6 +15,8 @@ png=$3
 for tool in update-mime-database update-desktop-database gio xdg-mime; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/install-deps.sh installs it)"; exit 77; }
 done
+/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null ||
+    { echo "SKIP: Python's GIO bindings are missing (scripts/install-deps.sh installs them)"; exit 77; }
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -77,4 +80,34 @@ for type in text/plain image/png video/mpeg; do
     default=$(xdg-mime query default "$type")
     [ -z "$default" ] || { echo "$type opens with '$default'"; failed=1; }
 done
+
+# The desktop describes our types in the user's language, as GIO reads them.
+while IFS='|' read -r language type description; do
+    got=$(LANGUAGE=$language LC_ALL=C.UTF-8 /usr/bin/python3 -c \
+        'import sys; from gi.repository import Gio; print(Gio.content_type_get_description(sys.argv[1]))' "$type")
+    [ "$got" = "$description" ] || { echo "$type in $language: '$got', not '$description'"; failed=1; }
+done <<'EOF'
+en|application/x-tarnvik-bundle|Rogue Squadron Bundle archive
+de|application/x-tarnvik-bundle|Rogue-Squadron-Bundle-Archiv
+fr|application/x-tarnvik-bundle|Archive Bundle de Rogue Squadron
+de|application/x-tarnvik-data|Rogue-Squadron-Data-Datei
+fr|application/x-tarnvik-data|Fichier Data de Rogue Squadron
+EOF
+
+# And the desktop entry names and describes the window in it.
+while IFS='|' read -r language expected; do
+    got=$(LANGUAGE=$language LC_ALL=C.UTF-8 /usr/bin/python3 -c '
+import sys
+from gi.repository import GLib
+entry = GLib.KeyFile()
+entry.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+print(*(entry.get_locale_string("Desktop Entry", key, None)
+        for key in ("Name", "GenericName", "Comment")), sep="|")' \
+        "$data/applications/tarnvik.desktop")
+    [ "$got" = "$expected" ] || { echo "desktop entry in $language: '$got', not '$expected'"; failed=1; }
+done <<'EOF'
+en|Tarnvik|Archive Browser|Look into Rogue Squadron's Bundle archives and Data files and copy files out of them
+de|Tarnvik|Archivbetrachter|Bundle-Archive und Data-Dateien von Rogue Squadron ansehen und Dateien daraus kopieren
+fr|Tarnvik|Explorateur d’archives|Explorer les archives Bundle et les fichiers Data de Rogue Squadron et en copier des fichiers
+EOF
 exit $failed

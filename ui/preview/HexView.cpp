@@ -45,7 +45,7 @@ QString hexLine(std::uint32_t entryOffset, std::uint64_t archiveOffset, QByteArr
 HexView::HexView(const Archive& archive, QWidget* parent)
     : QAbstractScrollArea(parent), archive_(archive) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setAccessibleName(QStringLiteral("Hex"));
+    setAccessibleName(tr("Hex"));
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { updateAccessibleText(); });
@@ -97,7 +97,7 @@ QString HexView::visibleText() const {
     if (!hasEntry_)
         return {};
     if (location_.Size == 0)
-        return QStringLiteral("(empty)");
+        return tr("(empty)");
     const std::uint32_t first =
         static_cast<std::uint32_t>(verticalScrollBar()->value()) * HexBytesPerLine;
     const std::size_t count = std::min<std::uint64_t>(

@@ -1,5 +1,6 @@
 #include "PcxImage.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +61,9 @@ std::vector<unsigned char> unpack(QByteArrayView data, std::size_t wanted) {
 }
 
 QString noRoom(const Header& h) {
-    return QStringLiteral("no memory for a picture of %1 x %2").arg(h.width).arg(h.height);
+    return QCoreApplication::translate("PreviewContent", "no memory for a picture of %1 x %2")
+        .arg(h.width)
+        .arg(h.height);
 }
 
 } // namespace
@@ -78,7 +81,7 @@ bool isPcx(QByteArrayView bytes) {
 
 PcxResult decodePcx(QByteArrayView bytes) {
     if (!isPcx(bytes))
-        return {{}, 0, QStringLiteral("not a PCX picture")};
+        return {{}, 0, QCoreApplication::translate("PreviewContent", "not a PCX picture")};
     const Header h = readHeader(bytes);
     const int depth = static_cast<int>(h.bitsPerPlane * h.planes);
     const bool indexed = h.bitsPerPlane == 8 && h.planes == 1;
@@ -87,12 +90,16 @@ PcxResult decodePcx(QByteArrayView bytes) {
     if (!indexed && !rgb && !planar)
         return {{},
                 depth,
-                QStringLiteral("PCX with %1 bits in %2 planes is not supported")
+                QCoreApplication::translate("PreviewContent",
+                                            "PCX with %1 bits in %2 planes is not supported")
                     .arg(h.bitsPerPlane)
                     .arg(h.planes)};
     if (static_cast<qint64>(h.width) * h.height > MaxPixels ||
         std::uint64_t{h.bytesPerLine} * 8 < std::uint64_t(h.width) * h.bitsPerPlane)
-        return {{}, depth, QStringLiteral("the PCX header's size is not possible")};
+        return {
+            {},
+            depth,
+            QCoreApplication::translate("PreviewContent", "the PCX header's size is not possible")};
 
     const std::size_t lineBytes = std::size_t{h.bytesPerLine} * h.planes;
     const bool palette256 = indexed && bytes.size() >= HeaderSize + PaletteSize &&
@@ -104,20 +111,26 @@ PcxResult decodePcx(QByteArrayView bytes) {
     if (unpacked > MaxUnpackedBytes)
         return {{},
                 depth,
-                QStringLiteral("the PCX header claims %1 bytes of pixels, more than the %2 a "
-                               "preview decodes")
+                QCoreApplication::translate(
+                    "PreviewContent",
+                    "the PCX header claims %1 bytes of pixels, more than the %2 a "
+                    "preview decodes")
                     .arg(unpacked)
                     .arg(MaxUnpackedBytes)};
     if (unpacked > (std::uint64_t(data.size()) + 1) / 2 * LongestRun)
         return {{},
                 depth,
-                QStringLiteral("the PCX header claims %1 bytes of pixels, more than its %2 bytes "
-                               "of data can hold")
+                QCoreApplication::translate(
+                    "PreviewContent",
+                    "the PCX header claims %1 bytes of pixels, more than its %2 bytes "
+                    "of data can hold")
                     .arg(unpacked)
                     .arg(data.size())};
     const std::vector<unsigned char> pixels = unpack(data, unpacked);
     if (pixels.size() < unpacked)
-        return {{}, depth, QStringLiteral("the PCX picture's data ends early")};
+        return {{},
+                depth,
+                QCoreApplication::translate("PreviewContent", "the PCX picture's data ends early")};
 
     if (indexed) {
         QImage image(h.width, h.height, QImage::Format_Indexed8);

@@ -4,6 +4,7 @@
 #include "PictureEnd.h"
 #include "TgaImage.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImageReader>
 #include <algorithm>
@@ -60,7 +61,7 @@ int storedDepth(const QImage& image, const QByteArray& format) {
 }
 
 QString endsEarly(const QByteArray& format) {
-    return QStringLiteral("the %1 picture's data ends early")
+    return QCoreApplication::translate("PreviewContent", "the %1 picture's data ends early")
         .arg(QString::fromLatin1(format).toUpper());
 }
 
@@ -111,7 +112,8 @@ DecodedPicture decodePicture(const QByteArray& bytes, const QString& nameSuffix)
             return named;
     }
     if (byContent.isEmpty())
-        picture.error = QStringLiteral("the picture's format is not known");
+        picture.error =
+            QCoreApplication::translate("PreviewContent", "the picture's format is not known");
     return picture;
 }
 

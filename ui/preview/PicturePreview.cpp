@@ -10,12 +10,12 @@
 namespace tarnvik::ui::preview {
 
 PicturePreview::PicturePreview(QWidget* parent)
-    : QWidget(parent), fit_(new QCheckBox(QStringLiteral("&Fit to pane"))),
-      scrollArea_(new QScrollArea), label_(new QLabel) {
+    : QWidget(parent), fit_(new QCheckBox(tr("&Fit to pane"))), scrollArea_(new QScrollArea),
+      label_(new QLabel) {
     fit_->setChecked(true);
     scrollArea_->viewport()->installEventFilter(this);
     label_->setAlignment(Qt::AlignCenter);
-    label_->setAccessibleName(QStringLiteral("Picture"));
+    label_->setAccessibleName(tr("Picture"));
     scrollArea_->setWidget(label_);
     scrollArea_->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
@@ -27,8 +27,7 @@ PicturePreview::PicturePreview(QWidget* parent)
 
 void PicturePreview::showPicture(const QImage& image) {
     image_ = image;
-    label_->setAccessibleDescription(
-        QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
+    label_->setAccessibleDescription(tr("%1 x %2").arg(image.width()).arg(image.height()));
     redraw();
 }
 

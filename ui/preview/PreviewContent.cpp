@@ -5,6 +5,7 @@
 #include "archive/Windows1252.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 namespace tarnvik::ui::preview {
@@ -111,7 +112,7 @@ QString textFromWindows1252(QByteArrayView bytes) {
 
 std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes, std::uint64_t entrySize) {
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.sliced(8, 4) != "WAVE")
-        return QStringLiteral("not a RIFF WAVE file");
+        return QCoreApplication::translate("PreviewContent", "not a RIFF WAVE file");
     WaveInfo info;
     bool haveFormat = false;
     std::uint32_t bytesPerSecond = 0;
@@ -121,18 +122,21 @@ std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes, std::uint64_t
         const qsizetype body = at + 8;
         if (id == "fmt ") {
             if (size < 16 || body + 16 > bytes.size())
-                return QStringLiteral("the format chunk is too short");
+                return QCoreApplication::translate("PreviewContent",
+                                                   "the format chunk is too short");
             info.formatTag = le16(bytes, body);
             info.channels = le16(bytes, body + 2);
             info.sampleRate = static_cast<int>(le32(bytes, body + 4));
             bytesPerSecond = le32(bytes, body + 8);
             info.bitsPerSample = le16(bytes, body + 14);
             if (info.channels == 0 || info.sampleRate == 0 || bytesPerSecond == 0)
-                return QStringLiteral("the format chunk gives no sample rate or channels");
+                return QCoreApplication::translate(
+                    "PreviewContent", "the format chunk gives no sample rate or channels");
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat)
-                return QStringLiteral("the data chunk comes before the format chunk");
+                return QCoreApplication::translate("PreviewContent",
+                                                   "the data chunk comes before the format chunk");
             info.dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(
                 size, entrySize - std::min<std::uint64_t>(entrySize, body)));
             info.durationMs = static_cast<std::int64_t>(info.dataBytes) * 1000 / bytesPerSecond;
@@ -140,7 +144,8 @@ std::variant<WaveInfo, QString> readWaveInfo(QByteArrayView bytes, std::uint64_t
         }
         at = body + size + (size & 1);
     }
-    return haveFormat ? QStringLiteral("no data chunk") : QStringLiteral("no format chunk");
+    return haveFormat ? QCoreApplication::translate("PreviewContent", "no data chunk")
+                      : QCoreApplication::translate("PreviewContent", "no format chunk");
 }
 
 QString durationText(std::int64_t milliseconds) {

@@ -8,6 +8,7 @@
 #include "archive/Archive.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -40,12 +41,15 @@ PreviewMode modeOf(PreviewKind kind) {
 }
 
 QString bytesText(std::uint32_t size) {
-    return size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size);
+    return size == 1 ? QCoreApplication::translate("tarnvik::ui::preview::PreviewPane", "1 byte")
+                     : QCoreApplication::translate("tarnvik::ui::preview::PreviewPane", "%1 bytes")
+                           .arg(size);
 }
 
 // What a preview of `read` bytes of an entry of `size` bytes leaves out.
 QString shownPart(std::uint32_t size, qsizetype read) {
-    return read < qsizetype{size} ? QStringLiteral(", the first %1 shown")
+    return read < qsizetype{size} ? QCoreApplication::translate("tarnvik::ui::preview::PreviewPane",
+                                                                ", the first %1 shown")
                                         .arg(bytesText(static_cast<std::uint32_t>(read)))
                                   : QString();
 }
@@ -68,7 +72,8 @@ DecodedPicture decodeOffThread(const QByteArray& bytes, const QString& suffix) {
 
 // Why a picture cut short by the preview's read limit ends early.
 QString readPart(std::uint32_t size, qsizetype read) {
-    return read < qsizetype{size} ? QStringLiteral(" (the preview reads the first %1)")
+    return read < qsizetype{size} ? QCoreApplication::translate("tarnvik::ui::preview::PreviewPane",
+                                                                " (the preview reads the first %1)")
                                         .arg(bytesText(static_cast<std::uint32_t>(read)))
                                   : QString();
 }
@@ -81,16 +86,17 @@ PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
       text_(new QPlainTextEdit), picture_(new PicturePreview), sound_(new SoundPreview),
       raw_(new RawPicturePreview(archive)) {
     setObjectName(QStringLiteral("PreviewPane"));
-    setAccessibleName(QStringLiteral("Preview"));
-    for (const char* caption : {"Hex", "Text", "Picture", "Sound", "Raw picture"})
-        mode_->addItem(QLatin1String(caption));
-    mode_->setAccessibleName(QStringLiteral("Show as"));
-    info_->setAccessibleName(QStringLiteral("Preview information"));
+    setAccessibleName(tr("Preview"));
+    for (const char* caption : {QT_TR_NOOP("Hex"), QT_TR_NOOP("Text"), QT_TR_NOOP("Picture"),
+                                QT_TR_NOOP("Sound"), QT_TR_NOOP("Raw picture")})
+        mode_->addItem(tr(caption));
+    mode_->setAccessibleName(tr("Show as"));
+    info_->setAccessibleName(tr("Preview information"));
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text_->setReadOnly(true);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setAccessibleName(QStringLiteral("Text"));
+    text_->setAccessibleName(tr("Text"));
     for (QWidget* page : {blank_, static_cast<QWidget*>(hex_), static_cast<QWidget*>(text_),
                           static_cast<QWidget*>(picture_), static_cast<QWidget*>(sound_),
                           static_cast<QWidget*>(raw_)})
@@ -107,7 +113,7 @@ PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
     connect(mode_, &QComboBox::activated, this,
             [this](int index) { showAs(static_cast<PreviewMode>(index)); });
     connect(sound_, &SoundPreview::failed, this, [this](const QString& reason) {
-        fallBackToHex(QStringLiteral("The sound cannot be played: ") + reason);
+        fallBackToHex(tr("The sound cannot be played: %1").arg(reason));
     });
     clear();
 }
@@ -161,14 +167,13 @@ void PreviewPane::load() {
     pages_->setCurrentWidget(blank_);
     const EntryTree& tree = archive_.tree();
     if (node_ == NoNode || node_ >= tree.size()) {
-        setInfo(QStringLiteral("Nothing selected"));
+        setInfo(tr("Nothing selected"));
         return;
     }
     const TEntryLocation* location = tree.location(node_);
     if (!location) {
-        setInfo(QStringLiteral("%1: %2 element(s)")
-                    .arg(displayName(tree.text(node_)))
-                    .arg(tree.childCount(node_)));
+        setInfo(
+            tr("%1: %2 element(s)").arg(displayName(tree.text(node_))).arg(tree.childCount(node_)));
         return;
     }
     location_ = *location;
@@ -209,7 +214,7 @@ void PreviewPane::showAs(PreviewMode mode) {
 void PreviewPane::showHex() {
     hex_->showEntry(location_);
     pages_->setCurrentWidget(hex_);
-    setInfo(QStringLiteral("Hex: ") + bytesText(location_.Size));
+    setInfo(tr("Hex: %1").arg(bytesText(location_.Size)));
 }
 
 void PreviewPane::showText() {
@@ -217,14 +222,14 @@ void PreviewPane::showText() {
         QByteArrayView(bytes_).first(std::min(bytes_.size(), TextPreviewLimit));
     text_->setPlainText(textFromWindows1252(shown));
     pages_->setCurrentWidget(text_);
-    setInfo(QStringLiteral("Text: ") + bytesText(location_.Size) +
+    setInfo(tr("Text: %1").arg(bytesText(location_.Size)) +
             shownPart(location_.Size, shown.size()));
 }
 
 // The pane waits blank until the picture is decoded.
 void PreviewPane::showPicture() {
     pages_->setCurrentWidget(blank_);
-    setInfo(QStringLiteral("Decoding the picture..."));
+    setInfo(tr("Decoding the picture..."));
     decoding_ = QtConcurrent::run(decodeOffThread, bytes_, nameSuffix_);
     auto* watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request = shown_] {
@@ -237,11 +242,11 @@ void PreviewPane::showPicture() {
 
 void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     if (decoded.image.isNull())
-        return fallBackToHex(QStringLiteral("The picture cannot be decoded: ") + decoded.error +
+        return fallBackToHex(tr("The picture cannot be decoded: %1").arg(decoded.error) +
                              readPart(location_.Size, bytes_.size()));
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
-    setInfo(QStringLiteral("Picture (%1): %2 x %3, %4 bits")
+    setInfo(tr("Picture (%1): %2 x %3, %4 bits")
                 .arg(decoded.format)
                 .arg(decoded.image.width())
                 .arg(decoded.image.height())
@@ -250,24 +255,24 @@ void PreviewPane::showDecoded(const DecodedPicture& decoded) {
 
 void PreviewPane::showSound() {
     if (!isSound(bytes_))
-        return fallBackToHex(QStringLiteral("The sound cannot be played: not a sound format"));
-    QString details;
+        return fallBackToHex(tr("The sound cannot be played: not a sound format"));
+    QString info = tr("Sound");
     std::int64_t durationMs = -1;
     if (bytes_.startsWith("RIFF")) {
-        const auto wave = readWaveInfo(bytes_, location_.Size);
-        if (const QString* error = std::get_if<QString>(&wave))
-            return fallBackToHex(QStringLiteral("The sound cannot be played: ") + *error);
-        const WaveInfo& info = std::get<WaveInfo>(wave);
-        durationMs = info.durationMs;
-        details = QStringLiteral(" (WAV): %1, %2 Hz, %3 bits, %4 channel(s)")
-                      .arg(durationText(durationMs))
-                      .arg(info.sampleRate)
-                      .arg(info.bitsPerSample)
-                      .arg(info.channels);
+        const auto read = readWaveInfo(bytes_, location_.Size);
+        if (const QString* error = std::get_if<QString>(&read))
+            return fallBackToHex(tr("The sound cannot be played: %1").arg(*error));
+        const WaveInfo& wave = std::get<WaveInfo>(read);
+        durationMs = wave.durationMs;
+        info = tr("Sound (WAV): %1, %2 Hz, %3 bits, %4 channel(s)")
+                   .arg(durationText(durationMs))
+                   .arg(wave.sampleRate)
+                   .arg(wave.bitsPerSample)
+                   .arg(wave.channels);
     }
     sound_->showSound(bytes_, durationMs);
     pages_->setCurrentWidget(sound_);
-    setInfo(QStringLiteral("Sound") + details + shownPart(location_.Size, bytes_.size()));
+    setInfo(info + shownPart(location_.Size, bytes_.size()));
 }
 
 // The other files of the entry's folder are offered as its palette.
@@ -280,7 +285,7 @@ void PreviewPane::showRawPicture() {
             palettes.push_back({displayName(tree.text(sibling)), *location});
     raw_->showEntry(location_, palettes);
     pages_->setCurrentWidget(raw_);
-    setInfo(QStringLiteral("Raw picture: ") + bytesText(location_.Size));
+    setInfo(tr("Raw picture: %1").arg(bytesText(location_.Size)));
 }
 
 void PreviewPane::fallBackToHex(const QString& reason) {

@@ -26,33 +26,33 @@ constexpr qsizetype PaletteBytes = 768;
 
 RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     : QWidget(parent), archive_(archive), width_(new QSpinBox), offset_(new QSpinBox),
-      format_(new QComboBox), palette_(new QComboBox),
-      vga_(new QCheckBox(QStringLiteral("&6-bit VGA"))), status_(new QLabel),
-      picture_(new PicturePreview) {
+      format_(new QComboBox), palette_(new QComboBox), vga_(new QCheckBox(tr("&6-bit VGA"))),
+      status_(new QLabel), picture_(new PicturePreview) {
     width_->setRange(1, MaxWidth);
     width_->setValue(DefaultWidth);
-    width_->setAccessibleName(QStringLiteral("Width"));
-    offset_->setAccessibleName(QStringLiteral("Offset"));
-    for (const auto& [caption, format] : {std::pair{"8-bit indexed", RawPixelFormat::Indexed8},
-                                          std::pair{"16-bit 565", RawPixelFormat::Rgb565},
-                                          std::pair{"16-bit 555", RawPixelFormat::Rgb555},
-                                          std::pair{"24-bit BGR", RawPixelFormat::Bgr24},
-                                          std::pair{"32-bit BGRA", RawPixelFormat::Bgra32}})
-        format_->addItem(QLatin1String(caption), static_cast<int>(format));
-    format_->setAccessibleName(QStringLiteral("Pixel format"));
-    palette_->setAccessibleName(QStringLiteral("Palette"));
-    status_->setAccessibleName(QStringLiteral("Raw picture size"));
+    width_->setAccessibleName(tr("Width"));
+    offset_->setAccessibleName(tr("Offset"));
+    for (const auto& [caption, format] :
+         {std::pair{QT_TR_NOOP("8-bit indexed"), RawPixelFormat::Indexed8},
+          std::pair{QT_TR_NOOP("16-bit 565"), RawPixelFormat::Rgb565},
+          std::pair{QT_TR_NOOP("16-bit 555"), RawPixelFormat::Rgb555},
+          std::pair{QT_TR_NOOP("24-bit BGR"), RawPixelFormat::Bgr24},
+          std::pair{QT_TR_NOOP("32-bit BGRA"), RawPixelFormat::Bgra32}})
+        format_->addItem(tr(caption), static_cast<int>(format));
+    format_->setAccessibleName(tr("Pixel format"));
+    palette_->setAccessibleName(tr("Palette"));
+    status_->setAccessibleName(tr("Raw picture size"));
 
     auto* fields = new QHBoxLayout;
     auto* left = new QFormLayout;
-    left->addRow(QStringLiteral("&Width:"), width_);
-    left->addRow(QStringLiteral("O&ffset:"), offset_);
+    left->addRow(tr("&Width:"), width_);
+    left->addRow(tr("O&ffset:"), offset_);
     auto* right = new QFormLayout;
-    right->addRow(QStringLiteral("F&ormat:"), format_);
+    right->addRow(tr("F&ormat:"), format_);
     auto* paletteRow = new QHBoxLayout;
     paletteRow->addWidget(palette_, 1);
     paletteRow->addWidget(vga_);
-    auto* paletteLabel = new QLabel(QStringLiteral("P&alette:"));
+    auto* paletteLabel = new QLabel(tr("P&alette:"));
     paletteLabel->setBuddy(palette_);
     right->addRow(paletteLabel, paletteRow);
     fields->addLayout(left);
@@ -88,7 +88,7 @@ void RawPicturePreview::showEntry(const TEntryLocation& location,
         format_->setCurrentIndex(format_->findData(static_cast<int>(guess->format)));
     }
     palette_->clear();
-    palette_->addItem(QStringLiteral("Grey"));
+    palette_->addItem(tr("Grey"));
     for (const PaletteEntry& entry : palettes)
         palette_->addItem(entry.name);
     redraw();
@@ -127,10 +127,9 @@ void RawPicturePreview::redraw() {
             rawPicture(bytes, width_->value(), format,
                        format == RawPixelFormat::Indexed8 ? currentPalette() : QList<QRgb>());
         picture_->showPicture(image);
-        status_->setText(
-            image.isNull()
-                ? QStringLiteral("Too few bytes for one row of this width")
-                : QStringLiteral("%1 x %2 pixels").arg(image.width()).arg(image.height()));
+        status_->setText(image.isNull()
+                             ? tr("Too few bytes for one row of this width")
+                             : tr("%1 x %2 pixels").arg(image.width()).arg(image.height()));
     } catch (const std::exception& error) {
         picture_->showPicture({});
         status_->setText(QString::fromLocal8Bit(error.what()));

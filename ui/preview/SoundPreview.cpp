@@ -10,11 +10,10 @@
 namespace tarnvik::ui::preview {
 
 SoundPreview::SoundPreview(QWidget* parent)
-    : QWidget(parent), play_(new QPushButton(QStringLiteral("&Play"))),
-      stop_(new QPushButton(QStringLiteral("S&top"))), length_(new QLabel), state_(new QLabel),
-      player_(new SoundPlayer(this)) {
-    length_->setAccessibleName(QStringLiteral("Length"));
-    state_->setAccessibleName(QStringLiteral("Sound state"));
+    : QWidget(parent), play_(new QPushButton(tr("&Play"))), stop_(new QPushButton(tr("S&top"))),
+      length_(new QLabel), state_(new QLabel), player_(new SoundPlayer(this)) {
+    length_->setAccessibleName(tr("Length"));
+    state_->setAccessibleName(tr("Sound state"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(play_);
     layout->addWidget(stop_);
@@ -36,13 +35,13 @@ SoundPreview::SoundPreview(QWidget* parent)
             Qt::QueuedConnection);
     });
     connect(player_, &SoundPlayer::cannotPlay, this, [this](const QString& reason) {
-        state_->setText(QStringLiteral("Cannot play: ") + reason);
+        cannotPlay_ = true;
+        state_->setText(tr("Cannot play: %1").arg(reason));
     });
-    connect(player_, &SoundPlayer::playing, this,
-            [this] { state_->setText(QStringLiteral("Playing")); });
+    connect(player_, &SoundPlayer::playing, this, [this] { state_->setText(tr("Playing")); });
     connect(player_, &SoundPlayer::stopped, this, [this] {
-        if (!state_->text().startsWith(QStringLiteral("Cannot")))
-            state_->setText(QStringLiteral("Stopped"));
+        if (!cannotPlay_)
+            state_->setText(tr("Stopped"));
     });
     connect(player_, &SoundPlayer::durationKnown, this, [this](std::int64_t durationMs) {
         if (length_->text().isEmpty())
@@ -65,6 +64,7 @@ void SoundPreview::clear() {
     ++shown_;
     length_->clear();
     state_->clear();
+    cannotPlay_ = false;
 }
 
 QString SoundPreview::lengthText() const {
@@ -78,14 +78,13 @@ QString SoundPreview::stateText() const {
 // A label's text does not reach a screen reader once the label has a name of
 // its own, so the text is its description too.
 void SoundPreview::showLength(std::int64_t durationMs) {
-    length_->setText(durationMs < 0 ? QString()
-                                    : QStringLiteral("Length: ") + durationText(durationMs));
+    length_->setText(durationMs < 0 ? QString() : tr("Length: %1").arg(durationText(durationMs)));
     length_->setAccessibleDescription(length_->text());
 }
 
 // A sound that cannot be played keeps saying why.
 void SoundPreview::play() {
-    if (!state_->text().startsWith(QStringLiteral("Cannot")))
+    if (!cannotPlay_)
         state_->clear();
     player_->play();
 }

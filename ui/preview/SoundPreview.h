@@ -45,6 +45,8 @@ private:
     QPushButton* stop_;
     QLabel* length_;
     QLabel* state_;
+    // A sound that cannot be played keeps saying why.
+    bool cannotPlay_ = false;
     SoundPlayer* player_;
     // Counts the sounds shown, so that a late report of one is not taken for
     // the next.

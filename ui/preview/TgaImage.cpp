@@ -1,5 +1,6 @@
 #include "TgaImage.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdint>
 
@@ -102,7 +103,7 @@ bool isTga(QByteArrayView bytes) {
 
 TgaResult decodeTga(QByteArrayView bytes) {
     if (!isTga(bytes))
-        return {{}, 0, QStringLiteral("not a TGA picture")};
+        return {{}, 0, QCoreApplication::translate("PreviewContent", "not a TGA picture")};
     const Header h = readHeader(bytes);
     const int depth = static_cast<int>(h.bits);
     const qint64 pixels = qint64{h.width} * h.height;
@@ -111,19 +112,25 @@ TgaResult decodeTga(QByteArrayView bytes) {
     const qsizetype dataAt = mapAt + qsizetype{h.mapLength} * mapEntryBytes;
     const qsizetype step = (h.bits + 7) / 8;
     if (dataAt > bytes.size())
-        return {{}, depth, QStringLiteral("the TGA picture's data ends early")};
+        return {{},
+                depth,
+                QCoreApplication::translate("PreviewContent", "the TGA picture's data ends early")};
     // What the header claims is weighed before anything is reserved for it.
     const qint64 mostPixels = (bytes.size() - dataAt) / step * (h.runLength() ? LongestRun : 1);
     if (pixels > MaxPixels || pixels > mostPixels)
         return {{},
                 depth,
-                pixels > MaxPixels ? QStringLiteral("the TGA header's size is not possible")
-                                   : QStringLiteral("the TGA picture's data ends early")};
+                pixels > MaxPixels ? QCoreApplication::translate(
+                                         "PreviewContent", "the TGA header's size is not possible")
+                                   : QCoreApplication::translate(
+                                         "PreviewContent", "the TGA picture's data ends early")};
     QImage image(h.width, h.height, h.bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return {{},
                 depth,
-                QStringLiteral("no memory for a picture of %1 x %2").arg(h.width).arg(h.height)};
+                QCoreApplication::translate("PreviewContent", "no memory for a picture of %1 x %2")
+                    .arg(h.width)
+                    .arg(h.height)};
 
     qint64 done = 0;
     const auto put = [&](qsizetype at) {
@@ -158,7 +165,9 @@ TgaResult decodeTga(QByteArrayView bytes) {
     }
     // The image is dropped unless every pixel of it was decoded.
     if (done < pixels)
-        return {{}, depth, QStringLiteral("the TGA picture's data ends early")};
+        return {{},
+                depth,
+                QCoreApplication::translate("PreviewContent", "the TGA picture's data ends early")};
     return {image, depth, {}};
 }
 

@@ -48,7 +48,7 @@ void SoundPlayer::load(const QByteArray& bytes, std::int64_t durationMs) {
     backend_->bytes = bytes;
     backend_->durationMs = durationMs;
     if (!isWave(bytes))
-        emit cannotPlay(QStringLiteral("only WAV sounds can be played on Windows"));
+        emit cannotPlay(tr("only WAV sounds can be played on Windows"));
 }
 
 void SoundPlayer::unload() {
@@ -64,8 +64,8 @@ void SoundPlayer::play() {
     stop();
     const auto* sound = reinterpret_cast<LPCWSTR>(backend_->bytes.constData());
     if (!PlaySoundW(sound, nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT)) {
-        emit cannotPlay(QStringLiteral("Windows cannot play it (no sound device, or an "
-                                       "encoding Windows does not know)"));
+        emit cannotPlay(tr("Windows cannot play it (no sound device, or an "
+                           "encoding Windows does not know)"));
         return;
     }
     backend_->playing = true;
