@@ -53,7 +53,8 @@ trap 'rm -rf "$unpacked" "${work:-}"' EXIT
 unzip -q "$zip" -d "$unpacked"
 listed=$(cd "$unpacked"/* && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
 for needed in tarnvik.exe tarnvik-cli.exe README.md LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qtga.dll; do
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qtga.dll \
+    translations/qtbase_de.qm translations/qtbase_fr.qm; do
     [[ " $listed " == *" $needed "* ]] || {
         echo "$zip lacks $needed; it holds: $listed" >&2
         exit 1

@@ -22,6 +22,17 @@ if(TARNVIK_BUILD_UI)
         install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${folder})
     endforeach()
 
+    # Qt's own texts for its dialogs, in the languages the window speaks; the
+    # window looks for them in a folder beside it. They are the same for
+    # every system, so the host's serve.
+    foreach(language de fr)
+        find_file(TARNVIK_QT_${language}_QM qtbase_${language}.qm REQUIRED
+                  PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}
+                        ${QT_HOST_PATH}/share/qt6/translations
+                  NO_CMAKE_FIND_ROOT_PATH)
+        install(FILES ${TARNVIK_QT_${language}_QM} DESTINATION translations)
+    endforeach()
+
     find_program(TARNVIK_MAKENSIS makensis)
     if(TARNVIK_MAKENSIS)
         set(stage ${CMAKE_CURRENT_BINARY_DIR}/installer-tree)
