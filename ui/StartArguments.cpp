@@ -3,6 +3,9 @@
 #include "Application.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace tarnvik::ui {
 
@@ -36,26 +39,48 @@ std::optional<QString> StartArguments::parse(const QStringList& arguments) {
     return std::nullopt;
 }
 
+void endWithUsageError(const QString& error) {
+    std::fprintf(stderr, "tarnvik: %s\nTry 'tarnvik --help'.\n", qPrintable(error));
+    std::exit(2);
+}
+
 void answerHelpOrVersion(int& argc, char** argv) {
     {
         const QCoreApplication core(argc, argv);
         nameApplication();
         StartArguments start;
-        // Qt's own options (-platform, -style, ...) are not known here: a line
-        // holding them is read again once the application object took them.
-        start.parse(QCoreApplication::arguments());
+        const bool understood = !start.parse(QCoreApplication::arguments());
         if (start.helpAsked())
             start.showHelp();
         if (start.versionAsked())
             start.showVersion();
-        if (!start.helpAllAsked())
+        if (understood && !start.helpAllAsked())
             return;
     }
-    // The minimal platform draws nowhere and so needs no display.
+    // Qt's own options (-platform, -style, ...) are known only to the
+    // application object, so a line it may explain is read again once one has
+    // taken them from a copy of it. The minimal platform draws nowhere and so
+    // needs no display.
+    std::vector<char*> copy(argv, argv + argc + 1);
+    int copyCount = argc;
+    const std::optional<QByteArray> platform =
+        qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+            ? std::optional<QByteArray>(qgetenv("QT_QPA_PLATFORM"))
+            : std::nullopt;
     qputenv("QT_QPA_PLATFORM", "minimal");
-    const Application application(argc, argv);
-    StartArguments start;
-    start.showHelpAll(QCoreApplication::arguments());
+    {
+        const Application application(copyCount, copy.data());
+        StartArguments start;
+        const std::optional<QString> error = start.parse(QCoreApplication::arguments());
+        if (start.helpAllAsked())
+            start.showHelpAll(QCoreApplication::arguments());
+        if (error)
+            endWithUsageError(*error);
+    }
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
 }
 
 } // namespace tarnvik::ui

@@ -40,9 +40,13 @@ private:
     std::optional<ArchiveKind> kind_;
 };
 
-// Answers --help, --help-all and --version and ends the program; returns when
-// none is asked. Needs no display, which the window's application object
-// cannot start without.
+// Answers --help, --help-all and --version, and a command line that makes no
+// sense, and ends the program; returns when none of these is given. Needs no
+// display, which the window's application object cannot start without.
 void answerHelpOrVersion(int& argc, char** argv);
+
+// Tells what makes no sense on the command line, as GNU programs do, and ends
+// the program with status 2.
+[[noreturn]] void endWithUsageError(const QString& error);
 
 } // namespace tarnvik::ui

@@ -6,16 +6,12 @@
 #include "Translations.h"
 #include "UnitMain.h"
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
     tarnvik::ui::answerHelpOrVersion(argc, argv);
     tarnvik::ui::Application application(argc, argv);
     tarnvik::ui::StartArguments start;
-    if (const std::optional<QString> error = start.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "tarnvik: %s\nTry 'tarnvik --help'.\n", qPrintable(*error));
-        return 2;
-    }
+    if (const std::optional<QString> error = start.parse(QCoreApplication::arguments()))
+        tarnvik::ui::endWithUsageError(*error);
     if (start.helpAsked())
         start.showHelp();
     if (start.versionAsked())

@@ -147,6 +147,39 @@ private slots:
                  qPrintable(lines.join('\n')));
     }
 
+    // A line that makes no sense is told in one line and a hint, with status
+    // 2, before anything needs a display; Qt's own options are no error.
+    void usageErrorsWithoutDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error"); // the line before the hint
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << "tarnvik: Unknown option 'bogus'.";
+        QTest::newRow("unknown option after Qt's")
+            << QStringList{"-style", "fusion", "--bogus"} << "tarnvik: Unknown option 'bogus'.";
+        QTest::newRow("kind unknown") << QStringList{"--kind", "zip", "a.000"}
+                                      << "tarnvik: --kind takes bundle or data, not 'zip'";
+        QTest::newRow("two archives")
+            << QStringList{"a.000", "b.000"} << "tarnvik: one ARCHIVE at most, not 'b.000' too";
+    }
+
+    void usageErrorsWithoutDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        window.setProcessEnvironment(environment);
+        window.start(QStringLiteral(TARNVIK_WINDOW), arguments);
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.exitCode(), 2);
+        // Qt may warn before, of a missing runtime folder for one.
+        const QString told = QString::fromUtf8(window.readAllStandardError());
+        QVERIFY2(told.endsWith(error + "\nTry 'tarnvik --help'.\n"), qPrintable(told));
+        QCOMPARE(window.readAllStandardOutput(), QByteArray());
+    }
+
     // The name decides the reader as in tarnvik-cli, unless a kind is given;
     // the title names the archive that is open.
     void openByNameOrKind_data() {
