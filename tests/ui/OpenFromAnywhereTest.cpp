@@ -174,8 +174,10 @@ private slots:
         QVERIFY(window.waitForFinished(30000));
         QCOMPARE(window.exitStatus(), QProcess::NormalExit);
         QCOMPARE(window.exitCode(), 2);
-        // Qt may warn before, of a missing runtime folder for one.
-        const QString told = QString::fromUtf8(window.readAllStandardError());
+        // Qt may warn before, of a missing runtime folder for one; Windows
+        // ends the lines with CR LF.
+        const QString told = QString::fromUtf8(window.readAllStandardError())
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QVERIFY2(told.endsWith(error + "\nTry 'tarnvik --help'.\n"), qPrintable(told));
         QCOMPARE(window.readAllStandardOutput(), QByteArray());
     }
