@@ -298,7 +298,9 @@ class AccessibilityTest(WindowTest):
             self.assertTrue(all(item.get_name() for item in items),
                             [sr.describe(item) for item in items])
         self.window.menu("View", "List")
-        self.assertEqual(self.window.entries().get_role_name(), "list")
+        # The list view takes the table's place once the menu has closed.
+        wait_until(lambda: self.window.entries().get_role_name() == "list", sr.TIMEOUT,
+                   "the entries shown as a list")
         self.exit_program()
 
 
