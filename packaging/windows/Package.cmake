@@ -41,11 +41,11 @@ if(TARNVIK_BUILD_UI)
             COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
             COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
             COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUTPUT=${files}
-                    -P ${CMAKE_CURRENT_SOURCE_DIR}/ListFiles.cmake
+                    -P ${CMAKE_CURRENT_LIST_DIR}/ListFiles.cmake
             COMMAND ${TARNVIK_MAKENSIS} -V2 -DSTAGE=${stage} -DFILES=${files}
                     -DICON=${PROJECT_SOURCE_DIR}/ui/tarnvik.ico -DVERSION=${PROJECT_VERSION}
                     -DOUTFILE=${PROJECT_BINARY_DIR}/tarnvik-${PROJECT_VERSION}-setup.exe
-                    ${CMAKE_CURRENT_SOURCE_DIR}/tarnvik.nsi
+                    ${CMAKE_CURRENT_LIST_DIR}/tarnvik.nsi
             DEPENDS tarnvik tarnvik-cli
             VERBATIM)
     endif()
