@@ -1,5 +1,6 @@
 #include "CompareCommand.h"
 #include "DialogScript.h"
+#include "DialogSteps.h"
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "MaxBundle.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -73,15 +73,6 @@ DialogScript::Step chooseFile(const QString& path, int filterPosition = 1) {
         name->setFocus();
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
-DialogScript::Step readBox(QString& text) {
-    return [&text](QWidget& widget) {
-        auto* box = qobject_cast<QMessageBox*>(&widget);
-        QVERIFY2(box, widget.metaObject()->className());
-        text = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
     };
 }
 

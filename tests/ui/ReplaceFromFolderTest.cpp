@@ -1,5 +1,6 @@
 #include "BackgroundWork.h"
 #include "DialogScript.h"
+#include "DialogSteps.h"
 #include "QtDialogProvider.h"
 #include "QtPath.h"
 #include "UnitMain.h"
@@ -14,7 +15,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,15 +117,6 @@ DialogScript::Step confirm(Confirmation& seen, const char* choice, const char* b
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
             QTest::mouseClick(replace, Qt::LeftButton);
-    };
-}
-
-DialogScript::Step readBox(QString& text) {
-    return [&text](QWidget& widget) {
-        auto* box = qobject_cast<QMessageBox*>(&widget);
-        QVERIFY2(box, widget.metaObject()->className());
-        text = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
     };
 }
 

@@ -14,8 +14,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -280,7 +280,8 @@ void tourTheWindow(const std::function<void(QWidget&, const TFormMain&)>& lookWi
     for (const QStringList& path :
          {QStringList{}, QStringList{QStringLiteral("readme.txt")},
           QStringList{QStringLiteral("art"), QStringLiteral("ships"), QStringLiteral("xwing.bmp")},
-          QStringList{QStringLiteral("art"), QStringLiteral("raw"), QStringLiteral("nebula.raw")}}) {
+          QStringList{QStringLiteral("art"), QStringLiteral("raw"),
+                      QStringLiteral("nebula.raw")}}) {
         QModelIndex node = form.treeModel()->rootIndex();
         for (const QString& name : path)
             node = form.treeModel()
@@ -306,8 +307,8 @@ void tourTheWindow(const std::function<void(QWidget&, const TFormMain&)>& lookWi
     const QModelIndex file = form.treeView()->currentIndex();
     const std::unique_ptr<QMenu> menu = form.treeNodeMenu(file);
     for (QAction* action : menu->actions())
-        if (action->text() == QCoreApplication::translate("tarnvik::ui::EntryMenus",
-                                                          "P&roperties..."))
+        if (action->text() ==
+            QCoreApplication::translate("tarnvik::ui::EntryMenus", "P&roperties..."))
             action->trigger();
     auto* properties = form.findChild<QDialog*>(QStringLiteral("PropertiesDialog"));
     QVERIFY(properties);
@@ -349,7 +350,8 @@ QStringList untranslatedTexts(const Catalogue& catalogue) {
     tourTheWindow([&](QWidget& window, const TFormMain& form) {
         const std::set<QString> data = namesIn(form);
         for (const QString& text : textsOf(window))
-            if (!data.contains(text) && text.contains(QRegularExpression(QStringLiteral("\\p{L}"))) &&
+            if (!data.contains(text) &&
+                text.contains(QRegularExpression(QStringLiteral("\\p{L}"))) &&
                 !catalogue.translates(text))
                 untranslated << text;
     });
@@ -361,8 +363,8 @@ QStringList untranslatedTexts(const Catalogue& catalogue) {
 void report(const QStringList& texts, const char* what) {
     for (const QString& text : texts)
         qWarning("%s: %s", what, qPrintable(text));
-    QVERIFY2(texts.isEmpty(), qPrintable(QStringLiteral("%1 texts %2").arg(texts.size()).arg(
-                                  QLatin1String(what))));
+    QVERIFY2(texts.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts %2").arg(texts.size()).arg(QLatin1String(what))));
 }
 
 void removeTranslators() {
