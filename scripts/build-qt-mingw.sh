@@ -3,9 +3,9 @@
 # of the same Qt whose host tools (moc, rcc, uic) this machine has, and
 # prints the folder it is installed in. The build is kept in a cache outside
 # the clone, keyed by the Qt version and this script's recipe, so it is done
-# once per machine: about an hour of two cores. Qt Multimedia is left out: it
-# would add half as much again, and the window plays WAV through Windows
-# itself.
+# once per machine. Only what the window uses is built: Qt Network, its
+# plugins and Qt Multimedia are left out (the window plays WAV through
+# Windows itself), as are the image formats the preview does not offer.
 #
 # The sources come through a private apt configuration, so the system's own
 # apt set-up is left as it was.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 # Raise when a flag or module below changes, so that an old build is not reused.
-recipe=1
+recipe=2
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+-].*//')
 cache=${TARNVIK_CACHE:-/var/cache/tarnvik}
 prefix=$cache/qt-$qt_version-mingw-r$recipe
@@ -85,12 +85,12 @@ imageformats=$(fetch qt6-imageformats)
 build "$base" \
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_dbus=OFF -DFEATURE_openssl=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_openssl=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
 build "$imageformats" \
     -DFEATURE_system_tiff=OFF -DFEATURE_system_webp=OFF \
-    -DFEATURE_jasper=OFF -DFEATURE_mng=OFF
+    -DFEATURE_jasper=OFF -DFEATURE_mng=OFF -DFEATURE_icns=OFF -DFEATURE_wbmp=OFF
 
 (cd "$work" && ls ./*.dsc) > "$prefix/debian-sources.txt"
 touch "$prefix/.complete"
