@@ -3,6 +3,7 @@
 #include "fixture/TempDir.h"
 
 #include <stdexcept>
+#include <string>
 #include <windows.h>
 
 namespace tarnvik::cli::test {
@@ -63,10 +64,12 @@ ToolRun runTool(const std::vector<std::string>& args, const std::filesystem::pat
     PROCESS_INFORMATION started{};
     const bool ok = ::CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                      nullptr, workDir.c_str(), &startup, &started);
+    const DWORD startError = ok ? 0 : ::GetLastError();
     for (const HANDLE handle : {in, out, err})
         ::CloseHandle(handle);
     if (!ok)
-        throw std::runtime_error("cannot start tarnvik-cli");
+        throw std::runtime_error("cannot start tarnvik-cli: Windows error " +
+                                 std::to_string(startError));
     ::WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 0;
     ::GetExitCodeProcess(started.hProcess, &status);

@@ -55,6 +55,11 @@ def setUpModule():
     })
     # Only what is installed beside the programs may serve them.
     desktop.env.pop("WINEPATH", None)
+    # A Wine server left from an earlier program of this prefix keeps that
+    # program's desktop, which is not this X server: windows started through
+    # it never appear here.
+    subprocess.run(["wineserver", "-k"], env=desktop.env, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=desktop.env, stderr=subprocess.DEVNULL)
 
 
 def _interrupt(*_):
