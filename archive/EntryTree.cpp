@@ -10,7 +10,7 @@ std::span<const NodeId> EntryTree::children(NodeId id) const {
 EntryTreeBuilder::EntryTreeBuilder(std::string_view rootText) {
     tree_.names_.assign(rootText);
     tree_.nodes_.push_back(
-        {{}, NoNode, 0, static_cast<std::uint32_t>(rootText.size()), 0, 0, 0, ekArchive});
+        {{}, NoNode, 0, static_cast<std::uint32_t>(rootText.size()), ekArchive, 0, 0, 0});
     tree_.records_.push_back(NoRecord);
 }
 
@@ -20,7 +20,7 @@ NodeId EntryTreeBuilder::addChild(NodeId parent, std::string_view text, TEntryKi
     const auto id = static_cast<NodeId>(nodes.size());
     const std::uint32_t row = nodes[parent].childCount++;
     nodes.push_back({location, parent, static_cast<std::uint32_t>(tree_.names_.size()),
-                     static_cast<std::uint32_t>(text.size()), row, 0, 0, kind});
+                     static_cast<std::uint32_t>(text.size()), kind, row, 0, 0});
     tree_.records_.push_back(record);
     tree_.names_.append(text);
     return id;

@@ -42,7 +42,7 @@ public:
         const Node& node = nodes_[id];
         return std::string_view(names_).substr(node.nameOffset, node.nameLength);
     }
-    TEntryKind kind(NodeId id) const { return nodes_[id].kind; }
+    TEntryKind kind(NodeId id) const { return static_cast<TEntryKind>(nodes_[id].kind); }
     NodeId parent(NodeId id) const { return nodes_[id].parent; }
     // The node's position among its parent's children.
     std::uint32_t row(NodeId id) const { return nodes_[id].row; }
@@ -69,15 +69,18 @@ public:
 private:
     friend class EntryTreeBuilder;
 
+    // 32 bytes: the kind shares a word with the name's length, which no
+    // reader lets past a few hundred bytes. Both are of the word's type so
+    // that every compiler's layout puts them together.
     struct Node {
         TEntryLocation location;
         NodeId parent;
         std::uint32_t nameOffset;
-        std::uint32_t nameLength;
+        std::uint32_t nameLength : 24;
+        std::uint32_t kind : 8;
         std::uint32_t row;
         std::uint32_t firstChild;
         std::uint32_t childCount;
-        TEntryKind kind;
     };
 
     std::vector<Node, LargeArrayAllocator<Node>> nodes_;

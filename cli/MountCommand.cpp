@@ -33,8 +33,21 @@ NodeId nodeOf(fuse_ino_t ino) {
     return static_cast<NodeId>(ino - 1);
 }
 
+// What the session serves, and what the kernel said it can do.
+struct Mount {
+    Mount(const std::string& path, ArchiveKind kind) : archive(path, kind) {}
+
+    MountedArchive archive;
+    // Folders are opened and closed in the kernel, without a request each.
+    bool kernelOpensFolders = false;
+};
+
+Mount& mountOf(fuse_req_t request) {
+    return *static_cast<Mount*>(fuse_req_userdata(request));
+}
+
 MountedArchive& mounted(fuse_req_t request) {
-    return *static_cast<MountedArchive*>(fuse_req_userdata(request));
+    return mountOf(request).archive;
 }
 
 bool isEntry(MountedArchive& archive, fuse_ino_t ino) {
@@ -50,9 +63,11 @@ fuse_entry_param entryOf(MountedArchive& archive, NodeId node) {
     return entry;
 }
 
-void init(void*, fuse_conn_info* connection) {
+void init(void* userdata, fuse_conn_info* connection) {
     // Data goes from the archive to the kernel without passing through here.
     connection->want |= connection->capable & (FUSE_CAP_SPLICE_WRITE | FUSE_CAP_SPLICE_MOVE);
+    static_cast<Mount*>(userdata)->kernelOpensFolders =
+        (connection->capable & FUSE_CAP_NO_OPENDIR_SUPPORT) != 0;
 }
 
 void lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
@@ -76,7 +91,15 @@ void getattr(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) {
     fuse_reply_attr(request, &attributes, Forever);
 }
 
+// Where the kernel can, it opens folders itself from here on: a walk through
+// a million files in 10,000 folders then costs three requests a folder
+// instead of five. Listing a folder again costs two either way, as the
+// folder's listing kept in the kernel still took an open and a release.
 void opendir(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
+    if (mountOf(request).kernelOpensFolders) {
+        fuse_reply_err(request, ENOSYS);
+        return;
+    }
     MountedArchive& archive = mounted(request);
     if (!isEntry(archive, ino) || archive.tree().kind(nodeOf(ino)) == ekFile) {
         fuse_reply_err(request, ENOTDIR);
@@ -252,14 +275,14 @@ int mountArchive(const CommandLine& line, Progress& progress) {
         progress.report("Cannot mount at " + line.mountPoint + ": " + std::strerror(notAFolder));
         return Failed;
     }
-    std::unique_ptr<MountedArchive> archive;
+    std::unique_ptr<Mount> mount;
     try {
-        archive = std::make_unique<MountedArchive>(line.archive, line.kind);
+        mount = std::make_unique<Mount>(line.archive, line.kind);
     } catch (const ArchiveError& error) {
         progress.report(error.withReason());
         return Failed;
     }
-    if (const LoadResult& loaded = archive->loaded(); !loaded.complete)
+    if (const LoadResult& loaded = mount->archive.loaded(); !loaded.complete)
         progress.report("warning: the directory ends early: " + std::to_string(loaded.recordsRead) +
                         " of " + std::to_string(loaded.recordsExpected) +
                         " records read; those are mounted");
@@ -276,7 +299,7 @@ int mountArchive(const CommandLine& line, Progress& progress) {
     } freedArgs{args};
     const fuse_lowlevel_ops ops = operations();
     Session session;
-    session.session = fuse_session_new(&args, &ops, sizeof ops, archive.get());
+    session.session = fuse_session_new(&args, &ops, sizeof ops, mount.get());
     if (!session.session) {
         progress.report("mount: FUSE refused the session");
         return Failed;
