@@ -69,8 +69,9 @@ public:
 private:
     friend class EntryTreeBuilder;
 
-    // 32 bytes: the kind shares a word with the name's length, which no
-    // reader lets past a few hundred bytes. Both are of the word's type so
+    // 32 bytes: the kind shares a word with the name's length, which is a
+    // few hundred bytes at most (a record's name field, or the archive's
+    // own file name for the root). Both are of the word's type so
     // that every compiler's layout puts them together.
     struct Node {
         TEntryLocation location;

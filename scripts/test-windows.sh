@@ -21,7 +21,6 @@ cmake --build --preset windows --target tarnvik_installer
 # tests' time.
 mkdir -p "$WINEPREFIX"
 wineboot --init > /dev/null 2>&1 || true
-wineserver -w
 ctest --preset windows
 
 tool=build/windows/cli/tarnvik-cli.exe
