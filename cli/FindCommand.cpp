@@ -31,24 +31,6 @@ void appendOffset(std::string& out, std::uint32_t offset) {
         out += "0123456789ABCDEF"[offset >> (28 - 4 * digit) & 0xF];
 }
 
-// UTF-8 text inside a JSON string: quote, backslash and control characters
-// escaped.
-void appendJsonText(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\u00";
-            out += "0123456789abcdef"[byte >> 4];
-            out += "0123456789abcdef"[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-}
-
 class Search {
 public:
     Search(const CommandLine& line, std::ostream& out, Progress& progress)
@@ -77,7 +59,7 @@ public:
         if (json_)
             appendJsonText(shownArchive, path);
         else
-            appendShownText(shownArchive, path);
+            appendListedFile(shownArchive, path);
         const EntryTree& tree = archive.tree();
         visitPreOrder(tree, [&](NodeId id, std::uint32_t) {
             if (pattern_->matches(tree.text(id))) {

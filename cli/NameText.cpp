@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace tarnvik::cli {
 
@@ -11,26 +12,81 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
+bool inRange(std::string_view text, std::size_t i, unsigned char low = 0x80,
+             unsigned char high = 0xBF) {
+    if (i >= text.size())
+        return false;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    return byte >= low && byte <= high;
+}
+
+// The length of the UTF-8 character `text` begins with, or 0 when its first
+// byte begins none: a stray continuation byte, an overlong form, a surrogate,
+// a code point past U+10FFFF or a character cut short. A file name on a
+// POSIX system is bytes, and not every name is UTF-8.
+std::size_t utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return inRange(text, 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return inRange(text, 1, low, high) && inRange(text, 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return inRange(text, 1, low, high) && inRange(text, 2) && inRange(text, 3) ? 4 : 0;
+    }
+    return 0;
+}
+
 // Copies UTF-8 text, handing each control character's code point (C0, DEL,
-// C1) and each byte `special` picks to `escape` instead.
+// C1), each byte `special` picks and each byte that is not UTF-8 to
+// `escape` instead, which tells the last by `notUtf8`.
 template <class Special, class Escape>
 void appendEscaped(std::string& out, std::string_view utf8, Special special, Escape escape) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        const auto nextByte = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        const bool c1 = byte == 0xC2 && nextByte >= 0x80 && nextByte < 0xA0;
-        if (c1)
-            escape(out, static_cast<unsigned char>(utf8[++i]));
-        else if (byte < 0x20 || byte == 0x7F || special(byte))
-            escape(out, byte);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F || special(byte))
+                escape(out, byte, false);
+            else
+                out += utf8[i];
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8Length(utf8.substr(i));
+        if (length == 0)
+            escape(out, byte, true);
+        else if (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)
+            escape(out, static_cast<unsigned char>(utf8[i + 1]), false);
         else
-            out += utf8[i];
+            out.append(utf8, i, length);
+        i += std::max<std::size_t>(length, 1);
     }
 }
 
 void appendHex(std::string& out, unsigned char value) {
     out += HexDigits[value >> 4];
     out += HexDigits[value & 0xF];
+}
+
+// \xNN, NN the byte in hexadecimal.
+void appendByte(std::string& out, unsigned char value) {
+    out += "\\x";
+    appendHex(out, value);
+}
+
+// A byte of a line that must read back as it was: "\" begins an escape, so
+// it is doubled.
+void appendListedByte(std::string& out, unsigned char value, bool) {
+    if (value == '\\')
+        out += "\\\\";
+    else
+        appendByte(out, value);
 }
 
 // Most names are printable ASCII, which every form shows as it is.
@@ -70,24 +126,21 @@ void appendListedName(std::string& out, std::string_view archiveName) {
         out += archiveName;
         return;
     }
-    appendEscaped(out, windows1252ToUtf8(archiveName), isListedSpecial,
-                  [](std::string& text, unsigned char c) {
-                      if (c == '\\') {
-                          text += "\\\\";
-                          return;
-                      }
-                      text += "\\x";
-                      appendHex(text, c);
-                  });
+    appendEscaped(out, windows1252ToUtf8(archiveName), isListedSpecial, appendListedByte);
 }
 
 void appendShownText(std::string& out, std::string_view utf8) {
     appendEscaped(
         out, utf8, [](unsigned char) { return false; },
-        [](std::string& text, unsigned char c) {
-            text += "\\x";
-            appendHex(text, c);
-        });
+        [](std::string& text, unsigned char c, bool) { appendByte(text, c); });
+}
+
+void appendListedFile(std::string& out, std::string_view utf8) {
+    // Where "\" parts names, no name holds one, nor a control character.
+    constexpr bool backslashInNames = std::filesystem::path::preferred_separator != L'\\';
+    appendEscaped(
+        out, utf8, [](unsigned char byte) { return backslashInNames && byte == '\\'; },
+        appendListedByte);
 }
 
 void appendJsonName(std::string& out, std::string_view archiveName) {
@@ -101,7 +154,13 @@ void appendJsonName(std::string& out, std::string_view archiveName) {
 
 void appendJsonText(std::string& out, std::string_view utf8) {
     const auto special = [](unsigned char byte) { return byte == '"' || byte == '\\'; };
-    appendEscaped(out, utf8, special, [](std::string& text, unsigned char c) {
+    appendEscaped(out, utf8, special, [](std::string& text, unsigned char c, bool notUtf8) {
+        // JSON's strings are Unicode: a byte that is none is the text \xNN.
+        if (notUtf8) {
+            text += '\\';
+            appendByte(text, c);
+            return;
+        }
         switch (c) {
         case '"':
             text += "\\\"";

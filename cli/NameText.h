@@ -15,12 +15,19 @@ void appendShownName(std::string& out, std::string_view archiveName);
 // and a "\" shows as "\\", a "/" (inside a name) as \x2F and a "#" as \x23,
 // as "PATH#N" names the Nth file of a path.
 void appendListedName(std::string& out, std::string_view archiveName);
-// The same as appendShownName for text that is UTF-8 already, such as a name on disk.
+// The same as appendShownName for text that is UTF-8 already, such as a name on
+// disk; a byte that is not part of UTF-8 (a name on disk need not be) shows
+// as \xNN too.
 void appendShownText(std::string& out, std::string_view utf8);
+// A path on disk in a line that must read back to one file: as
+// appendShownText, and a "\" shows as "\\" where it is not the system's
+// separator.
+void appendListedFile(std::string& out, std::string_view utf8);
 
 // Inside a JSON string: quote, backslash and the control characters escaped.
 void appendJsonName(std::string& out, std::string_view archiveName);
-// The same for text that is UTF-8 already, such as a name on disk.
+// The same for text that is UTF-8 already, such as a name on disk. A byte that
+// is not part of UTF-8 is the text \xNN, so the line stays valid UTF-8.
 void appendJsonText(std::string& out, std::string_view utf8);
 
 } // namespace tarnvik::cli

@@ -97,6 +97,69 @@ INSTANTIATE_TEST_SUITE_P(
                "tarnvik-cli: cannot tell the kind of 'games/more/readme.txt' from its name; "
                "give --kind bundle or --kind data\n"}));
 
+#ifndef _WIN32
+// Names on disk that a line must still tell apart: a line feed and the four
+// characters \x0A, a byte that is not UTF-8, a backslash. The text form
+// escapes them as the entries' names are escaped; JSON stays valid UTF-8,
+// a byte that is not UTF-8 written as the text \xNN.
+struct DiskName {
+    std::string title;
+    std::string folder;
+    std::vector<std::string> args;
+    std::string out;
+};
+
+void PrintTo(const DiskName& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class FindOnDisk : public testing::TestWithParam<DiskName> {};
+
+TEST_P(FindOnDisk, EachArchiveReadsBackToOneFile) {
+    const DiskName& row = GetParam();
+    TempDir work;
+    std::filesystem::create_directories(work / row.folder);
+    writeFile(work / row.folder / "X.DAT", dataImage({{"l01.bmp", 0, 2}}));
+    std::vector<std::string> args{"find"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back(row.folder + "/X.DAT");
+
+    const ToolRun run = runTool(args, work.path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, row.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FindOnDisk,
+    testing::Values(
+        DiskName{
+            "LineFeed", "a\nb", {"l01"}, "a\\x0Ab/X.DAT: l01.bmp  (size 2, offset 00000000)\n"},
+        DiskName{"BackslashXLiterally",
+                 "a\\x0Ab",
+                 {"l01"},
+                 "a\\\\x0Ab/X.DAT: l01.bmp  (size 2, offset 00000000)\n"},
+        DiskName{"Latin1Byte",
+                 "caf\xE9",
+                 {"l01"},
+                 "caf\\xE9/X.DAT: l01.bmp  (size 2, offset 00000000)\n"},
+        DiskName{"Latin1ByteInJson",
+                 "caf\xE9",
+                 {"--json", "l01"},
+                 "{\"archive\":\"caf\\\\xE9/X.DAT\",\"path\":\"l01.bmp\",\"kind\":\"file\","
+                 "\"size\":2,\"offset\":0}\n"},
+        DiskName{"LineFeedAndBackslashInJson",
+                 "a\n\\b",
+                 {"--json", "l01"},
+                 "{\"archive\":\"a\\n\\\\b/X.DAT\",\"path\":\"l01.bmp\",\"kind\":\"file\","
+                 "\"size\":2,\"offset\":0}\n"},
+        DiskName{"Utf8AsItIs",
+                 "caf\xC3\xA9",
+                 {"l01"},
+                 "caf\xC3\xA9/X.DAT: l01.bmp  (size 2, offset 00000000)\n"}),
+    [](const auto& row) { return row.param.title; });
+#endif
+
 TEST(Find, AFolderThatCannotBeReadIsReportedAndTheSearchGoesOn) {
     TempDir work;
     makeGames(work);

@@ -172,6 +172,29 @@ TEST(ReplaceFromFolderExtras, AnUnreadableFolderWithoutAnEntryIsListed) {
                      "1 entry to replace, 0 the same, 1 file without an entry, 0 entries without "
                      "a file; nothing written (--dry-run)"}));
 }
+
+// A folder named in Latin-1, not UTF-8, is reported in both forms as valid
+// UTF-8, its byte as \xNN.
+TEST(ReplaceFromFolderExtras, AFolderNameThatIsNotUtf8IsReportedAsValidUtf8) {
+    TempDir work;
+    writeFile(work / "GAME.DAT", dataFileWithFiles({{"a.txt", "old"}}));
+    fs::create_directories(work / "caf\xE9");
+    writeFile(work / "caf\xE9/a.txt", "new");
+    writeFile(work / "caf\xE9/b.txt", "no entry");
+
+    const ToolRun text =
+        runTool({"replace", "GAME.DAT", "--from", "caf\xE9", "--dry-run"}, work.path());
+    const ToolRun json =
+        runTool({"replace", "GAME.DAT", "--from", "caf\xE9", "--dry-run", "--json"}, work.path());
+
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(linesOf(text.out).at(1), "no entry  caf\\xE9/b.txt");
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(linesOf(json.out),
+              (Lines{"{\"change\":\"replace\",\"path\":\"a.txt\",\"file\":\"caf\\\\xE9/a.txt\","
+                     "\"old_size\":3,\"new_size\":3}",
+                     "{\"change\":\"no-entry\",\"file\":\"caf\\\\xE9/b.txt\"}"}));
+}
 #endif
 
 const std::string Euros(150, '\x80');
