@@ -52,7 +52,7 @@ void addFileMenu(TFormMain& window, DialogProvider& dialogs, MainMenu& menu) {
         addMenuItem(file, "miReplace1", QCoreApplication::translate("MainMenu", "&Replace..."));
     menu.replace->setEnabled(false);
     QObject::connect(menu.replace, &QAction::triggered, &window, &TFormMain::miReplace1Click);
-    new ReplaceFromFolder(window, dialogs, *file);
+    menu.replaceFromFolder = (new ReplaceFromFolder(window, dialogs, *file))->action();
     menu.fileEnd = file->addSeparator();
     menu.fileEnd->setObjectName(QStringLiteral("miN1"));
     QAction* exit = addMenuItem(file, "miExit1", QCoreApplication::translate("MainMenu", "E&xit"));

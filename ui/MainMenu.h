@@ -22,6 +22,7 @@ struct MainMenu {
     QAction* saveAs = nullptr;
     QAction* extract = nullptr;
     QAction* replace = nullptr;
+    QAction* replaceFromFolder = nullptr;
     QAction* preview = nullptr;
     QAction* find = nullptr;
     QActionGroup* viewStyles = nullptr;

@@ -60,8 +60,6 @@ ReplaceFromFolder::ReplaceFromFolder(TFormMain& window, DialogProvider& dialogs,
     action_->setObjectName(QStringLiteral("miReplaceFromFolder1"));
     action_->setEnabled(false);
     connect(action_, &QAction::triggered, this, &ReplaceFromFolder::run);
-    connect(&fileMenu, &QMenu::aboutToShow, this,
-            [this] { action_->setEnabled(window_.archive().isOpen()); });
 }
 
 void ReplaceFromFolder::run() {

@@ -21,7 +21,8 @@ class ReplaceFromFolder : public QObject {
     Q_OBJECT
 
 public:
-    // Adds its item to `fileMenu`, enabled while an archive is open.
+    // Adds its item to `fileMenu`, disabled: the window enables it while an
+    // archive is open.
     ReplaceFromFolder(TFormMain& window, DialogProvider& dialogs, QMenu& fileMenu);
 
     QAction* action() const { return action_; }

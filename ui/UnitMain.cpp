@@ -200,6 +200,7 @@ void TFormMain::createMenu() {
     miSaveAs1 = menu.saveAs;
     miExtract1 = menu.extract;
     miReplace1 = menu.replace;
+    miReplaceFromFolder1 = menu.replaceFromFolder;
     miPreview1 = menu.preview;
     miFind1 = menu.find;
     compare_ = new CompareCommand(*this, dialogs_, compared_, *status_, *menu.file, menu.fileEnd,
@@ -404,6 +405,7 @@ void TFormMain::closeArchive() {
 
 void TFormMain::setArchiveActionsEnabled() {
     miExtract1->setEnabled(archive_.isOpen());
+    miReplaceFromFolder1->setEnabled(archive_.isOpen());
 }
 
 // When the desktop cannot open the address, whether no web browser is set

@@ -188,6 +188,7 @@ private:
     QAction* miSaveAs1 = nullptr;
     QAction* miExtract1 = nullptr;
     QAction* miReplace1 = nullptr;
+    QAction* miReplaceFromFolder1 = nullptr;
     QAction* miPreview1 = nullptr;
     QAction* miFind1 = nullptr;
 

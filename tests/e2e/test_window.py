@@ -778,6 +778,9 @@ class ReplaceFromFolderTest(WindowTest):
             file.write(b"no entry")
         self.start_program(archive)
         self.wait_panes()
+        # As automation or a screen reader finds it, File not opened.
+        self.assertTrue(sr.has_state(self.window.menu_item("File", "Replace from Folder..."),
+                                     sr.State.ENABLED))
 
         self.window.menu("File", "Replace from Folder...")
         chooser = self.window.wait_top_level("dialog", "the folder dialog")

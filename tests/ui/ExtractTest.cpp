@@ -130,16 +130,22 @@ private slots:
         QCOMPARE(listing(window.out), (QStringList{"a=A", "sub/", "sub/b=B"}));
     }
 
+    // The items are enabled as the archive opens and closes, not when File is
+    // about to show: automation and screen readers use them unopened.
     void extractNeedsAnOpenArchive() {
         WindowFixture window;
-        QVERIFY(!window.form.findChild<QAction*>("miExtract1")->isEnabled());
+        const auto enabled = [&] {
+            return QList{window.form.findChild<QAction*>("miExtract1")->isEnabled(),
+                         window.form.findChild<QAction*>("miReplaceFromFolder1")->isEnabled()};
+        };
+        QCOMPARE(enabled(), (QList{false, false}));
         window.form.miExtract1Click();
         QCOMPARE(window.dialogs.folderQuestions, 0);
         TempDir dir;
         window.open(archiveFile(dir.path(), "BUNDLE.000", bundleWithFiles(Nested)), 1);
-        QVERIFY(window.form.findChild<QAction*>("miExtract1")->isEnabled());
+        QCOMPARE(enabled(), (QList{true, true}));
         window.form.close();
-        QVERIFY(!window.form.findChild<QAction*>("miExtract1")->isEnabled());
+        QCOMPARE(enabled(), (QList{false, false}));
     }
 
     void cancelledFolderDialogWritesNothing() {
