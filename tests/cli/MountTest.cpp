@@ -8,13 +8,16 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarnvik::cli::test;
 using namespace tarnvik::fixture;
@@ -43,6 +46,51 @@ bool waitFor(const std::function<bool()>& ready) {
 int unmount(const fs::path& point) {
     return std::system(("fusermount3 -u '" + point.string() + "' 2>/dev/null").c_str());
 }
+
+// Whether the process is gone: ended and reaped, or ended and waiting to be.
+bool hasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t state = line.rfind(')') + 2;
+    return state < line.size() && line[state] == 'Z';
+}
+
+// The process serving a mount in the background: the tool's own, started
+// with exactly these arguments; 0 when there is none.
+pid_t servingProcess(const std::vector<std::string>& args) {
+    std::string wanted = std::string(TARNVIK_CLI) + '\0';
+    for (const std::string& arg : args)
+        wanted += arg + '\0';
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string found{std::istreambuf_iterator<char>(cmdline), {}};
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (found == wanted && !hasEnded(pid))
+            return pid;
+    }
+    return 0;
+}
+
+// Whether `folder` answers as an empty folder does, not as a mount whose
+// server has gone ("Transport endpoint is not connected").
+bool answersAsAnEmptyFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_empty(folder, error) && !error;
+}
+
+// Unmounts `point` at the end of a test, however the test ends.
+struct UnmountedAtTheEnd {
+    fs::path point;
+    ~UnmountedAtTheEnd() {
+        if (isMounted(point))
+            unmount(point);
+    }
+};
 
 // A file's bytes as reads give them, followed by "!EIO" (or the error's
 // number) where a read fails.
@@ -299,6 +347,95 @@ TEST(Mount, UnmountsOnSigtermSigintAndFusermount) {
         if (isMounted(point))
             unmount(point);
     }
+}
+
+// However the mount point is named, in the foreground or the background,
+// SIGTERM, SIGINT and SIGHUP end the mount unmounted, and the folder answers
+// again as before. A process in the background has moved to "/", where a
+// relative name leads elsewhere; fusermount3 unmounts no link.
+TEST(Mount, SignalsUnmountHoweverTheMountPointIsNamed) {
+    const struct Name {
+        const char* what;
+        std::function<std::string(const fs::path& work)> given;
+        bool throughALink = false;
+    } names[] = {
+        {"relative", [](const fs::path&) { return "mnt"; }},
+        {"relative, ./ and a trailing /", [](const fs::path&) { return "./mnt/"; }},
+        {"absolute", [](const fs::path& work) { return (work / "mnt").string(); }},
+        {"a symbolic link", [](const fs::path&) { return "lnk"; }, true},
+    };
+    const struct Signal {
+        const char* name;
+        int number;
+    } signals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const Name& name : names)
+        for (const bool foreground : {true, false})
+            for (const Signal& signal : signals) {
+                const std::string title = std::string(name.what) +
+                                          (foreground ? ", foreground, " : ", background, ") +
+                                          signal.name;
+                TempDir work;
+                const std::string archive = work / "BUNDLE.000";
+                writeFile(archive, bundleWithFiles({{"\\a.txt", "a"}}));
+                const fs::path point = work / "mnt";
+                fs::create_directory(point);
+                fs::create_directory_symlink("mnt", work / "lnk");
+                const std::string real = fs::canonical(point).string();
+                const UnmountedAtTheEnd unmounted{point};
+                std::vector<std::string> args = {"mount", archive, name.given(work.path())};
+                if (foreground)
+                    args.insert(args.begin() + 1, "-f");
+                const auto served = [&] {
+                    return waitFor([&] { return isMounted(point); }) &&
+                           readAll(point / "a.txt") == "a";
+                };
+                bool wasServed = false;
+                const ToolRun run =
+                    runTool(args, work.path(), {.out = {}, .whileRunning = [&](pid_t pid) {
+                                                    if (!foreground)
+                                                        return;
+                                                    wasServed = served();
+                                                    ::kill(pid, signal.number);
+                                                }});
+                if (!foreground) {
+                    const pid_t server = servingProcess(args);
+                    wasServed = server != 0 && served();
+                    if (server != 0) {
+                        ::kill(server, signal.number);
+                        EXPECT_TRUE(waitFor([&] { return hasEnded(server); })) << title;
+                    }
+                }
+                EXPECT_TRUE(wasServed) << title;
+                EXPECT_EQ(run.status, 0) << title;
+                EXPECT_EQ(run.err, name.throughALink ? "tarnvik-cli: mounted at " + real +
+                                                           ", where lnk leads; fusermount3 -u " +
+                                                           real + " unmounts it\n"
+                                                     : "")
+                    << title;
+                EXPECT_FALSE(isMounted(point)) << title;
+                EXPECT_TRUE(answersAsAnEmptyFolder(point)) << title;
+            }
+}
+
+// A mount point given as a symbolic link is mounted on the folder it leads
+// to, and the tool names that folder: fusermount3 -u unmounts it by that
+// name, not by the link's.
+TEST(Mount, ThroughASymbolicLinkNamesTheRealFolder) {
+    TempDir work;
+    writeFile(work / "BUNDLE.000", bundleWithFiles({{"\\a.txt", "a"}}));
+    fs::create_directory(work / "real");
+    fs::create_directory_symlink("real", work / "lnk");
+    const fs::path real = fs::canonical(work / "real");
+    const UnmountedAtTheEnd unmounted{real};
+
+    const ToolRun run = runTool({"mount", "BUNDLE.000", "lnk"}, work.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tarnvik-cli: mounted at " + real.string() +
+                           ", where lnk leads; fusermount3 -u " + real.string() + " unmounts it\n");
+    EXPECT_TRUE(isMounted(real));
+    EXPECT_EQ(readAll(work / "lnk" / "a.txt"), "a");
+    EXPECT_EQ(unmount(real), 0);
+    EXPECT_FALSE(isMounted(real));
 }
 
 // An archive shortened while mounted: what lies past the new end reads as
