@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 #include <unistd.h>
 
@@ -33,23 +32,32 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Taken before the directory is read, so that a change while it is read
+// shows as one later.
+struct stat statusOf(const ArchiveFile& file) {
+    struct stat status {};
+    if (::fstat(static_cast<int>(file.handle().native()), &status) != 0)
+        throw ArchiveError::cannotOpen(file.path(), {errno, std::generic_category()});
+    return status;
+}
+
+// Without its record numbers, which only writing needs.
+EntryTree treeOf(const ArchiveFile& file, ArchiveKind kind, LoadResult& loaded) {
+    EntryTreeBuilder builder(fileNameWithoutFolder(file.path()));
+    loaded = kind == ArchiveKind::Bundle ? BundleReader(file).readDirectory(builder)
+                                         : DataFileReader(file).readDirectory(builder);
+    EntryTree tree = std::move(builder).build();
+    tree.dropRecords();
+    return tree;
+}
+
 } // namespace
 
 MountedArchive::MountedArchive(const std::string& path, ArchiveKind kind)
-    : path_(std::filesystem::absolute(path).string()), file_(path), owner_(::getuid()),
-      group_(::getgid()) {
-    EntryTreeBuilder builder(fileNameWithoutFolder(path));
-    loaded_ = kind == ArchiveKind::Bundle ? BundleReader(file_).readDirectory(builder)
-                                          : DataFileReader(file_).readDirectory(builder);
-    tree_ = std::move(builder).build();
-    tree_.dropRecords();
-    if (::fstat(descriptor(), &archiveStat_) != 0)
-        throw ArchiveError::cannotOpen(path, {errno, std::generic_category()});
-    const std::size_t nodes = tree().size();
-    named_.resize(nodes);
-    // A quarter more slots than nodes keeps the runs short.
-    slots_.assign(nodes + nodes / 4 + 16, NoNode);
-}
+    : file_(path), archiveStat_(statusOf(file_)), tree_(treeOf(file_, kind, loaded_)),
+      owner_(::getuid()), group_(::getgid()), named_(tree_.size()),
+      // A quarter more slots than nodes keeps the runs short.
+      slots_(tree_.size() + tree_.size() / 4 + 16, NoNode) {}
 
 std::size_t MountedArchive::slotOf(std::uint64_t hash) const {
     return static_cast<std::size_t>(hash % slots_.size());
@@ -127,14 +135,17 @@ struct stat MountedArchive::attributes(NodeId node) const {
     return attributes;
 }
 
-// The file under the archive's name is still the one opened, of the same
-// length and not written since: otherwise the locations mean nothing.
+// The file opened is still the archive mounted: it has a name (neither
+// removed nor replaced), the same length, and neither its bytes nor its
+// status have changed since. Its change time moves on with any write, even
+// one that puts the modification time back. Only the descriptor is asked: a
+// path could lead into this very mount, whose requests would then wait on
+// each other.
 bool MountedArchive::stillTheArchive() const {
     struct stat now {};
-    struct stat named {};
-    return ::fstat(descriptor(), &now) == 0 && now.st_size == archiveStat_.st_size &&
-           sameTime(now.st_mtim, archiveStat_.st_mtim) && ::stat(path_.c_str(), &named) == 0 &&
-           named.st_dev == archiveStat_.st_dev && named.st_ino == archiveStat_.st_ino;
+    return ::fstat(descriptor(), &now) == 0 && now.st_nlink > 0 &&
+           now.st_size == archiveStat_.st_size && sameTime(now.st_mtim, archiveStat_.st_mtim) &&
+           sameTime(now.st_ctim, archiveStat_.st_ctim);
 }
 
 bool MountedArchive::runsPastTheEnd(NodeId file) const {

@@ -45,9 +45,10 @@ public:
     bool runsPastTheEnd(NodeId file) const;
     // Where the `count` bytes at `offset` in the file lie in the archive, or
     // the error to give: EIO where the archive is no longer the one mounted
-    // (gone, replaced, shortened or written to) or where the entry runs past
-    // its end and the range starts there. The range is clipped to the entry's
-    // end and to the archive's.
+    // (removed, replaced, shortened, written to, or changed in any way that
+    // moves its change time) or where the entry runs past its end and the
+    // range starts there. The range is clipped to the entry's end and to the
+    // archive's.
     struct Range {
         std::uint64_t position = 0;
         std::size_t count = 0;
@@ -59,12 +60,10 @@ private:
     std::size_t slotOf(std::uint64_t hash) const;
     bool stillTheArchive() const;
 
-    std::string path_;
     ArchiveFile file_;
+    struct stat archiveStat_;
     LoadResult loaded_;
-    // Without its record numbers, which only writing needs.
     EntryTree tree_;
-    struct stat archiveStat_ {};
     uid_t owner_;
     gid_t group_;
 

@@ -438,6 +438,99 @@ TEST(Mount, ThroughASymbolicLinkNamesTheRealFolder) {
     EXPECT_FALSE(isMounted(real));
 }
 
+struct Readers {
+    int failed = 0;
+    bool timedOut = false;
+};
+
+// Runs `count` processes that each call `read` (true when they read what
+// they should) and waits for them `limit` at most. Past it, `whenStuck` runs
+// before the readers are killed: a reader waiting on a mount that waits on
+// itself sleeps beyond the reach of signals until the mount's server is gone.
+Readers readInParallel(int count, const std::function<bool()>& read, std::chrono::seconds limit,
+                       const std::function<void()>& whenStuck) {
+    Readers readers;
+    std::vector<pid_t> running;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            bool readWell = false;
+            try {
+                readWell = read();
+            } catch (const std::exception&) {
+                // A folder that cannot be listed: the reader failed.
+            }
+            ::_exit(readWell ? 0 : 1);
+        }
+        if (pid < 0)
+            ++readers.failed;
+        else
+            running.push_back(pid);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!running.empty()) {
+        std::erase_if(running, [&](pid_t pid) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid)
+                return false;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++readers.failed;
+            return true;
+        });
+        if (!running.empty() && std::chrono::steady_clock::now() > deadline) {
+            readers.timedOut = true;
+            whenStuck();
+            for (const pid_t pid : running) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                ++readers.failed;
+            }
+            running.clear();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return readers;
+}
+
+// Mounted over the folder that holds the archive, the mount reads the
+// archive through the descriptor it opened, never by its path, which now
+// leads into the mount itself: reads give the entries' bytes, with more
+// readers at once than the mount has threads.
+TEST(Mount, OverTheArchivesOwnFolder) {
+    TempDir work;
+    std::vector<StoredFile> files;
+    std::map<std::string, std::string> expected;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = "f" + std::string(i < 10 ? "0000" : "000") + std::to_string(i);
+        files.push_back({name, std::string(static_cast<std::size_t>(4096 + i * 1000),
+                                           static_cast<char>('a' + i % 26))});
+        expected[name] = files.back().content;
+    }
+    const fs::path folder = work / "g";
+    fs::create_directory(folder);
+    writeFile(folder / "GAME.DAT", dataFileWithFiles(files));
+    const UnmountedAtTheEnd unmounted{folder};
+
+    std::string firstRead;
+    Readers readers;
+    const ToolRun run =
+        runTool({"mount", "-f", "g/GAME.DAT", "g"}, work.path(),
+                {.out = {}, .whileRunning = [&](pid_t tool) {
+                     if (waitFor([&] { return isMounted(folder); })) {
+                         firstRead = readAll(folder / "f00000");
+                         readers = readInParallel(
+                             24, [&] { return treeOf(folder) == expected; },
+                             std::chrono::seconds(30), [&] { ::kill(tool, SIGKILL); });
+                     }
+                     ::kill(tool, SIGTERM);
+                 }});
+    EXPECT_TRUE(firstRead == expected["f00000"]) << "read " << firstRead.substr(0, 16) << "...";
+    EXPECT_FALSE(readers.timedOut);
+    EXPECT_EQ(readers.failed, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(isMounted(folder));
+}
+
 // An archive shortened while mounted: what lies past the new end reads as
 // an error, never as other bytes, and the mount goes on answering.
 TEST(Mount, ArchiveTruncatedWhileMounted) {
@@ -464,6 +557,58 @@ TEST(Mount, ArchiveReplacedWhileMountedReadsAsAnError) {
     fs::rename(work / "NEW.DAT", work / "GAME.DAT");
 
     EXPECT_EQ(readAll(mounted.point() / "only"), "!EIO");
+}
+
+// Returns once the file system stamps changes later than `file`'s last one,
+// so that a change made from now on shows in its change time.
+void waitForTheClockToPass(const fs::path& file) {
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const fs::path probe = file.parent_path() / "clock";
+    const auto later = [&] {
+        writeFile(probe, "");
+        struct stat now {};
+        return ::stat(probe.c_str(), &now) == 0 && (now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+                                                    now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+    };
+    ASSERT_TRUE(waitFor(later));
+    fs::remove(probe);
+}
+
+// Changed while mounted in a way that keeps its length and its modification
+// time, the archive makes reads fail as any other change does, rather than
+// give bytes the tree does not describe.
+TEST(Mount, ArchiveChangedWhileMountedReadsAsAnError) {
+    const struct Change {
+        const char* what;
+        std::function<void(const fs::path& archive)> make;
+    } changes[] = {
+        {"rewritten in place at the same length, its modification time put back",
+         [](const fs::path& archive) {
+             struct stat before {};
+             ASSERT_EQ(::stat(archive.c_str(), &before), 0);
+             const int file = ::open(archive.c_str(), O_WRONLY);
+             ASSERT_GE(file, 0);
+             EXPECT_EQ(::pwrite(file, "HELLO", 5, 8), 5);
+             ::close(file);
+             const timespec times[] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, archive.c_str(), times, 0), 0);
+         }},
+        {"removed", [](const fs::path& archive) { fs::remove(archive); }},
+    };
+    for (const Change& change : changes) {
+        TempDir work;
+        const fs::path archive = work / "GAME.DAT";
+        writeFile(archive, dataImage({{"only", 8, 5}}, std::nullopt, "hello"));
+        const Mounted mounted(work, "GAME.DAT");
+        ASSERT_EQ(mounted.status(), 0) << mounted.err();
+        waitForTheClockToPass(archive);
+
+        change.make(archive);
+
+        EXPECT_EQ(readAll(mounted.point() / "only"), "!EIO") << change.what;
+        EXPECT_TRUE(fs::exists(mounted.point() / "only")) << change.what;
+    }
 }
 
 TEST(Mount, RefusesWhatItCannotMount) {
