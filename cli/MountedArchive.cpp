@@ -16,13 +16,6 @@ namespace tarnvik::cli {
 
 namespace {
 
-std::uint64_t hashOf(NodeId folder, std::string_view name) {
-    std::uint64_t hash = 0xcbf29ce484222325ull ^ folder;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    return hash ^ hash >> 29;
-}
-
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -55,13 +48,7 @@ EntryTree treeOf(const ArchiveFile& file, ArchiveKind kind, LoadResult& loaded) 
 
 MountedArchive::MountedArchive(const std::string& path, ArchiveKind kind)
     : file_(path), archiveStat_(statusOf(file_)), tree_(treeOf(file_, kind, loaded_)),
-      owner_(::getuid()), group_(::getgid()), named_(tree_.size()),
-      // A quarter more slots than nodes keeps the runs short.
-      slots_(tree_.size() + tree_.size() / 4 + 16, NoNode) {}
-
-std::size_t MountedArchive::slotOf(std::uint64_t hash) const {
-    return static_cast<std::size_t>(hash % slots_.size());
-}
+      owner_(::getuid()), group_(::getgid()), named_(tree_.size()), entries_(tree_.size()) {}
 
 void MountedArchive::nameEntries(NodeId folder) {
     {
@@ -73,10 +60,7 @@ void MountedArchive::nameEntries(NodeId folder) {
     if (named_[folder])
         return;
     nameFolderEntries(tree(), folder, [&](NodeId child, std::string&& name, bool renamed) {
-        std::size_t slot = slotOf(hashOf(folder, name));
-        while (slots_[slot] != NoNode)
-            slot = slot + 1 == slots_.size() ? 0 : slot + 1;
-        slots_[slot] = child;
+        entries_.insert(folder, name, child);
         if (renamed)
             renamed_.emplace(child, std::move(name));
     });
@@ -98,19 +82,15 @@ NodeId MountedArchive::lookup(NodeId folder, std::string_view name) {
         return NoNode;
     nameEntries(folder);
     const std::shared_lock reading(lock_);
-    for (std::size_t slot = slotOf(hashOf(folder, name)); slots_[slot] != NoNode;
-         slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
-        const NodeId candidate = slots_[slot];
+    return entries_.find(folder, name, [&](NodeId candidate) {
         if (tree().parent(candidate) != folder)
-            continue;
+            return false;
         const auto found = renamed_.find(candidate);
         const std::string_view text = tree().text(candidate);
-        if (found != renamed_.end() ? found->second == name
-            : isAscii(text)         ? text == name
-                                    : windows1252ToUtf8(text) == name)
-            return candidate;
-    }
-    return NoNode;
+        return found != renamed_.end() ? found->second == name
+               : isAscii(text)         ? text == name
+                                       : windows1252ToUtf8(text) == name;
+    });
 }
 
 struct stat MountedArchive::attributes(NodeId node) const {

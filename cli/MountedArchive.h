@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderNameTable.h"
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiveKind.h"
 #include "archive/EntryTree.h"
@@ -57,7 +58,6 @@ public:
     Range readRange(NodeId file, std::uint64_t offset, std::size_t count) const;
 
 private:
-    std::size_t slotOf(std::uint64_t hash) const;
     bool stillTheArchive() const;
 
     ArchiveFile file_;
@@ -74,9 +74,8 @@ private:
     // The names on disk that are not the archive name as UTF-8 (a handful in
     // a hostile archive, none in a game's).
     std::unordered_map<NodeId, std::string> renamed_;
-    // (folder, name on disk) -> entry, open addressing over node ids, sized
-    // for every node at once so that nothing moves while it is read.
-    std::vector<NodeId> slots_;
+    // (folder, name on disk) -> entry.
+    FolderNameTable entries_;
 };
 
 } // namespace tarnvik::cli
