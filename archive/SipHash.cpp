@@ -61,4 +61,9 @@ std::uint64_t sipHash13(const SipKey& key, std::uint64_t first, std::string_view
     return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
 }
 
+std::size_t KeyedNameHash::operator()(std::string_view name) const noexcept {
+    static const SipKey key = randomSipKey();
+    return static_cast<std::size_t>(sipHash13(key, 0, name));
+}
+
 } // namespace tarnvik

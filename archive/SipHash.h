@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,5 +20,11 @@ SipKey randomSipKey();
 
 // The hash of the eight bytes of `first` (little-endian) followed by `rest`.
 std::uint64_t sipHash13(const SipKey& key, std::uint64_t first, std::string_view rest);
+
+// For the standard library's unordered containers keyed by names: SipHash-1-3
+// under a key drawn once for the process.
+struct KeyedNameHash {
+    std::size_t operator()(std::string_view name) const noexcept;
+};
 
 } // namespace tarnvik

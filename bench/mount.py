@@ -5,7 +5,8 @@
 
 WORK_DIR holds BUNDLE.000 (65,535 entries), RECORDS.DAT (1,000,000
 records) and LARGE.DAT (one 1 GiB entry), as bench/goals.sh makes them, and
-CROWDED.DAT and ORDINARY.DAT (40,000 files each, bench/cli/make_crowded_names).
+CROWDED.DAT, BUCKETED.DAT and ORDINARY.DAT (40,000 files each,
+bench/cli/make_crowded_names).
 Pairs run the mount and its peer back to back, alternating which goes
 first, on warm caches; times are wall times (wait4 for the children).
 """
@@ -111,9 +112,10 @@ print(f"  peak resident memory of the mount after the find: {peak} KiB,"
       f" {peak * 1024 / 1000000:.1f} bytes a record")
 
 print("\n== ls -l of 40,000 files on a fresh mount: names chosen to crowd one range of"
-      " slots under an unkeyed hash, beside ordinary names (wall, and the mount's CPU time)")
+      " slots under an unkeyed hash, or one bucket of std::hash, beside ordinary names"
+      " (wall, and the mount's CPU time)")
 ticks = os.sysconf("SC_CLK_TCK")
-for archive in ["CROWDED.DAT", "ORDINARY.DAT"]:
+for archive in ["CROWDED.DAT", "BUCKETED.DAT", "ORDINARY.DAT"]:
     times, cpu = [], []
     for _ in range(5):
         os.makedirs("mnt-names", exist_ok=True)

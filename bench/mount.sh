@@ -25,7 +25,7 @@ nice cmake --build "$build" -j2 --target tarnvik-cli tarnvik_make_max_bundle tar
 cd "$work"
 [ -f BUNDLE.000 ] || "$build/bench/cli/tarnvik_make_max_bundle" BUNDLE.000
 [ -f LARGE.DAT ] || "$build/bench/cli/tarnvik_make_data_files" .
-[ -f CROWDED.DAT ] || "$build/bench/cli/tarnvik_make_crowded_names" .
+[ -f BUCKETED.DAT ] || "$build/bench/cli/tarnvik_make_crowded_names" .
 sync
 
 python3 "$root/bench/mount.py" "$build" "$work" "$runs"

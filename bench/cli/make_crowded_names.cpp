@@ -4,6 +4,9 @@
 //                of names once used, sends to 64 neighbouring slots of the
 //                table's 50,017: a hostile author's choice, which made every
 //                look-up walk the whole crowd
+//   BUCKETED.DAT names that std::hash sends to one bucket of a standard
+//                unordered set of 40,000 names, such as naming a folder's
+//                entries once kept them in
 //   ORDINARY.DAT names f00000 to f39999
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
@@ -11,9 +14,11 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 using namespace tarnvik::fixture;
@@ -43,6 +48,21 @@ std::vector<DataRecord> crowded() {
     return records;
 }
 
+std::vector<DataRecord> bucketed() {
+    std::unordered_set<std::string> full;
+    for (std::size_t i = 0; i < Files; ++i)
+        full.insert(std::to_string(i));
+    const std::size_t buckets = full.bucket_count();
+    std::vector<DataRecord> records;
+    for (std::uint64_t i = 0; records.size() < Files; ++i) {
+        std::string name = "b";
+        name += std::to_string(i);
+        if (std::hash<std::string>()(name) % buckets == 0)
+            records.push_back({std::move(name), 8, 0});
+    }
+    return records;
+}
+
 std::vector<DataRecord> ordinary() {
     std::vector<DataRecord> records;
     for (std::size_t i = 0; i < Files; ++i) {
@@ -62,6 +82,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path folder = argv[1];
         writeFile(folder / "CROWDED.DAT", dataImage(crowded()));
+        writeFile(folder / "BUCKETED.DAT", dataImage(bucketed()));
         writeFile(folder / "ORDINARY.DAT", dataImage(ordinary()));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

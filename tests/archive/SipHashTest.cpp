@@ -1,7 +1,10 @@
 #include "archive/SipHash.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unordered_set>
 
 using namespace tarnvik;
 
@@ -35,6 +38,27 @@ TEST(SipHash13, MatchesOpenSslOnTheReferenceKey) {
 
 TEST(SipHash13, KeysDifferFromOneDrawToTheNext) {
     EXPECT_NE(randomSipKey(), randomSipKey());
+}
+
+// Names chosen so that std::hash sends them all to one bucket of a set are
+// spread by the keyed hash over the set's buckets as any names are.
+TEST(KeyedNameHash, SpreadsNamesThatCrowdOneBucketOfAFixedHash) {
+    constexpr std::size_t Count = 2000;
+    std::unordered_set<std::string, KeyedNameHash> names;
+    names.reserve(Count);
+    const std::size_t buckets = names.bucket_count();
+    for (std::uint64_t i = 0; names.size() < Count; ++i) {
+        std::string name = "n";
+        name += std::to_string(i);
+        if (std::hash<std::string_view>()(name) % buckets == 0)
+            names.insert(std::move(name));
+    }
+    ASSERT_EQ(names.bucket_count(), buckets);
+    std::size_t largest = 0;
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket)
+        largest = std::max(largest, names.bucket_size(bucket));
+    // About 5 for a random hash at one name a bucket.
+    EXPECT_LE(largest, 16u);
 }
 
 } // namespace
