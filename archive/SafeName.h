@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SipHash.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -58,10 +60,13 @@ private:
     std::string key(std::string_view name) const;
 
     NameRules rules_;
-    std::unordered_set<std::string> given_;
+    // Keyed by the archive's names, so hashed with a key of this process's
+    // own: names chosen to share a bucket would make naming a folder take
+    // time that grows with the square of its entries.
+    std::unordered_set<std::string, KeyedNameHash> given_;
     // Where the search for a free suffix of a name goes on, so that many
     // entries of one name cost no more than as many distinct names.
-    std::unordered_map<std::string, unsigned> nextSuffix_;
+    std::unordered_map<std::string, unsigned, KeyedNameHash> nextSuffix_;
 };
 
 } // namespace tarnvik

@@ -4,7 +4,9 @@
     mount.py BUILD_DIR WORK_DIR [RUNS]
 
 WORK_DIR holds BUNDLE.000 (65,535 entries), RECORDS.DAT (1,000,000
-records) and LARGE.DAT (one 1 GiB entry), as bench/goals.sh makes them.
+records) and LARGE.DAT (one 1 GiB entry), as bench/goals.sh makes them, and
+CROWDED.DAT, BUCKETED.DAT and ORDINARY.DAT (40,000 files each,
+bench/cli/make_crowded_names).
 Pairs run the mount and its peer back to back, alternating which goes
 first, on warm caches; times are wall times (wait4 for the children).
 """
@@ -108,3 +110,23 @@ for _ in range(5):
 print("  " + ", ".join(f"{t:.2f}" for t in times) + f" s; median {statistics.median(times):.2f} s")
 print(f"  peak resident memory of the mount after the find: {peak} KiB,"
       f" {peak * 1024 / 1000000:.1f} bytes a record")
+
+print("\n== ls -l of 40,000 files on a fresh mount: names chosen to crowd one range of"
+      " slots under an unkeyed hash, or one bucket of std::hash, beside ordinary names"
+      " (wall, and the mount's CPU time)")
+ticks = os.sysconf("SC_CLK_TCK")
+for archive in ["CROWDED.DAT", "BUCKETED.DAT", "ORDINARY.DAT"]:
+    times, cpu = [], []
+    for _ in range(5):
+        os.makedirs("mnt-names", exist_ok=True)
+        daemon = subprocess.Popen([cli, "mount", "-f", archive, "mnt-names"])
+        while subprocess.run(["mountpoint", "-q", "mnt-names"]).returncode != 0:
+            time.sleep(0.01)
+        times.append(wall(["ls", "-l", "mnt-names"]))
+        fields = open(f"/proc/{daemon.pid}/stat").read().rsplit(")", 1)[1].split()
+        cpu.append((int(fields[11]) + int(fields[12])) / ticks)
+        unmount("mnt-names")
+        daemon.wait()
+    print(f"  {archive}: wall " + ", ".join(f"{t:.2f}" for t in times) +
+          f" s, median {statistics.median(times):.2f} s;"
+          f" mount CPU median {statistics.median(cpu):.2f} s")

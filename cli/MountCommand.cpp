@@ -3,6 +3,7 @@
 #include "MountCommand.h"
 
 #include "CommandLine.h"
+#include "MountPoint.h"
 #include "MountedArchive.h"
 #include "Progress.h"
 #include "archive/ArchiveError.h"
@@ -267,12 +268,9 @@ int mountArchive(const CommandLine& line, Progress& progress) {
         progress.report("mount: FUSE is not available here: " + *missing);
         return Failed;
     }
-    struct stat point {};
-    const int notAFolder = ::stat(line.mountPoint.c_str(), &point) != 0 ? errno
-                           : S_ISDIR(point.st_mode)                     ? 0
-                                                                        : ENOTDIR;
-    if (notAFolder != 0) {
-        progress.report("Cannot mount at " + line.mountPoint + ": " + std::strerror(notAFolder));
+    const MountPoint point = realFolderOf(line.mountPoint);
+    if (point.error != 0) {
+        progress.report("Cannot mount at " + line.mountPoint + ": " + std::strerror(point.error));
         return Failed;
     }
     std::unique_ptr<Mount> mount;
@@ -305,11 +303,14 @@ int mountArchive(const CommandLine& line, Progress& progress) {
         return Failed;
     }
     session.signalsSet = fuse_set_signal_handlers(session.session) == 0;
-    if (!session.signalsSet || fuse_session_mount(session.session, line.mountPoint.c_str()) != 0) {
-        progress.report("Cannot mount at " + line.mountPoint);
+    if (!session.signalsSet || fuse_session_mount(session.session, point.path.c_str()) != 0) {
+        progress.report("Cannot mount at " + point.path);
         return Failed;
     }
     session.isMounted = true;
+    if (!namesItPlainly(line.mountPoint, point.path))
+        progress.report("mounted at " + point.path + ", where " + line.mountPoint +
+                        " leads; fusermount3 -u " + point.path + " unmounts it");
     // In the background the first process ends here, the mount ready.
     fuse_daemonize(line.foreground ? 1 : 0);
     fuse_loop_config* config = fuse_loop_cfg_create();

@@ -9,20 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 #include <unistd.h>
 
 namespace tarnvik::cli {
 
 namespace {
-
-std::uint64_t hashOf(NodeId folder, std::string_view name) {
-    std::uint64_t hash = 0xcbf29ce484222325ull ^ folder;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    return hash ^ hash >> 29;
-}
 
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -33,27 +25,30 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Taken before the directory is read, so that a change while it is read
+// shows as one later.
+struct stat statusOf(const ArchiveFile& file) {
+    struct stat status {};
+    if (::fstat(static_cast<int>(file.handle().native()), &status) != 0)
+        throw ArchiveError::cannotOpen(file.path(), {errno, std::generic_category()});
+    return status;
+}
+
+// Without its record numbers, which only writing needs.
+EntryTree treeOf(const ArchiveFile& file, ArchiveKind kind, LoadResult& loaded) {
+    EntryTreeBuilder builder(fileNameWithoutFolder(file.path()));
+    loaded = kind == ArchiveKind::Bundle ? BundleReader(file).readDirectory(builder)
+                                         : DataFileReader(file).readDirectory(builder);
+    EntryTree tree = std::move(builder).build();
+    tree.dropRecords();
+    return tree;
+}
+
 } // namespace
 
 MountedArchive::MountedArchive(const std::string& path, ArchiveKind kind)
-    : path_(std::filesystem::absolute(path).string()), file_(path), owner_(::getuid()),
-      group_(::getgid()) {
-    EntryTreeBuilder builder(fileNameWithoutFolder(path));
-    loaded_ = kind == ArchiveKind::Bundle ? BundleReader(file_).readDirectory(builder)
-                                          : DataFileReader(file_).readDirectory(builder);
-    tree_ = std::move(builder).build();
-    tree_.dropRecords();
-    if (::fstat(descriptor(), &archiveStat_) != 0)
-        throw ArchiveError::cannotOpen(path, {errno, std::generic_category()});
-    const std::size_t nodes = tree().size();
-    named_.resize(nodes);
-    // A quarter more slots than nodes keeps the runs short.
-    slots_.assign(nodes + nodes / 4 + 16, NoNode);
-}
-
-std::size_t MountedArchive::slotOf(std::uint64_t hash) const {
-    return static_cast<std::size_t>(hash % slots_.size());
-}
+    : file_(path), archiveStat_(statusOf(file_)), tree_(treeOf(file_, kind, loaded_)),
+      owner_(::getuid()), group_(::getgid()), named_(tree_.size()), entries_(tree_.size()) {}
 
 void MountedArchive::nameEntries(NodeId folder) {
     {
@@ -65,10 +60,7 @@ void MountedArchive::nameEntries(NodeId folder) {
     if (named_[folder])
         return;
     nameFolderEntries(tree(), folder, [&](NodeId child, std::string&& name, bool renamed) {
-        std::size_t slot = slotOf(hashOf(folder, name));
-        while (slots_[slot] != NoNode)
-            slot = slot + 1 == slots_.size() ? 0 : slot + 1;
-        slots_[slot] = child;
+        entries_.insert(folder, name, child);
         if (renamed)
             renamed_.emplace(child, std::move(name));
     });
@@ -90,19 +82,15 @@ NodeId MountedArchive::lookup(NodeId folder, std::string_view name) {
         return NoNode;
     nameEntries(folder);
     const std::shared_lock reading(lock_);
-    for (std::size_t slot = slotOf(hashOf(folder, name)); slots_[slot] != NoNode;
-         slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
-        const NodeId candidate = slots_[slot];
+    return entries_.find(folder, name, [&](NodeId candidate) {
         if (tree().parent(candidate) != folder)
-            continue;
+            return false;
         const auto found = renamed_.find(candidate);
         const std::string_view text = tree().text(candidate);
-        if (found != renamed_.end() ? found->second == name
-            : isAscii(text)         ? text == name
-                                    : windows1252ToUtf8(text) == name)
-            return candidate;
-    }
-    return NoNode;
+        return found != renamed_.end() ? found->second == name
+               : isAscii(text)         ? text == name
+                                       : windows1252ToUtf8(text) == name;
+    });
 }
 
 struct stat MountedArchive::attributes(NodeId node) const {
@@ -127,14 +115,17 @@ struct stat MountedArchive::attributes(NodeId node) const {
     return attributes;
 }
 
-// The file under the archive's name is still the one opened, of the same
-// length and not written since: otherwise the locations mean nothing.
+// The file opened is still the archive mounted: it has a name (neither
+// removed nor replaced), the same length, and neither its bytes nor its
+// status have changed since. Its change time moves on with any write, even
+// one that puts the modification time back. Only the descriptor is asked: a
+// path could lead into this very mount, whose requests would then wait on
+// each other.
 bool MountedArchive::stillTheArchive() const {
     struct stat now {};
-    struct stat named {};
-    return ::fstat(descriptor(), &now) == 0 && now.st_size == archiveStat_.st_size &&
-           sameTime(now.st_mtim, archiveStat_.st_mtim) && ::stat(path_.c_str(), &named) == 0 &&
-           named.st_dev == archiveStat_.st_dev && named.st_ino == archiveStat_.st_ino;
+    return ::fstat(descriptor(), &now) == 0 && now.st_nlink > 0 &&
+           now.st_size == archiveStat_.st_size && sameTime(now.st_mtim, archiveStat_.st_mtim) &&
+           sameTime(now.st_ctim, archiveStat_.st_ctim);
 }
 
 bool MountedArchive::runsPastTheEnd(NodeId file) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderNameTable.h"
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiveKind.h"
 #include "archive/EntryTree.h"
@@ -45,9 +46,10 @@ public:
     bool runsPastTheEnd(NodeId file) const;
     // Where the `count` bytes at `offset` in the file lie in the archive, or
     // the error to give: EIO where the archive is no longer the one mounted
-    // (gone, replaced, shortened or written to) or where the entry runs past
-    // its end and the range starts there. The range is clipped to the entry's
-    // end and to the archive's.
+    // (removed, replaced, shortened, written to, or changed in any way that
+    // moves its change time) or where the entry runs past its end and the
+    // range starts there. The range is clipped to the entry's end and to the
+    // archive's.
     struct Range {
         std::uint64_t position = 0;
         std::size_t count = 0;
@@ -56,15 +58,12 @@ public:
     Range readRange(NodeId file, std::uint64_t offset, std::size_t count) const;
 
 private:
-    std::size_t slotOf(std::uint64_t hash) const;
     bool stillTheArchive() const;
 
-    std::string path_;
     ArchiveFile file_;
+    struct stat archiveStat_;
     LoadResult loaded_;
-    // Without its record numbers, which only writing needs.
     EntryTree tree_;
-    struct stat archiveStat_ {};
     uid_t owner_;
     gid_t group_;
 
@@ -75,9 +74,8 @@ private:
     // The names on disk that are not the archive name as UTF-8 (a handful in
     // a hostile archive, none in a game's).
     std::unordered_map<NodeId, std::string> renamed_;
-    // (folder, name on disk) -> entry, open addressing over node ids, sized
-    // for every node at once so that nothing moves while it is read.
-    std::vector<NodeId> slots_;
+    // (folder, name on disk) -> entry.
+    FolderNameTable entries_;
 };
 
 } // namespace tarnvik::cli

@@ -8,13 +8,16 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarnvik::cli::test;
 using namespace tarnvik::fixture;
@@ -43,6 +46,51 @@ bool waitFor(const std::function<bool()>& ready) {
 int unmount(const fs::path& point) {
     return std::system(("fusermount3 -u '" + point.string() + "' 2>/dev/null").c_str());
 }
+
+// Whether the process is gone: ended and reaped, or ended and waiting to be.
+bool hasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t state = line.rfind(')') + 2;
+    return state < line.size() && line[state] == 'Z';
+}
+
+// The process serving a mount in the background: the tool's own, started
+// with exactly these arguments; 0 when there is none.
+pid_t servingProcess(const std::vector<std::string>& args) {
+    std::string wanted = std::string(TARNVIK_CLI) + '\0';
+    for (const std::string& arg : args)
+        wanted += arg + '\0';
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string found{std::istreambuf_iterator<char>(cmdline), {}};
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (found == wanted && !hasEnded(pid))
+            return pid;
+    }
+    return 0;
+}
+
+// Whether `folder` answers as an empty folder does, not as a mount whose
+// server has gone ("Transport endpoint is not connected").
+bool answersAsAnEmptyFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_empty(folder, error) && !error;
+}
+
+// Unmounts `point` at the end of a test, however the test ends.
+struct UnmountedAtTheEnd {
+    fs::path point;
+    ~UnmountedAtTheEnd() {
+        if (isMounted(point))
+            unmount(point);
+    }
+};
 
 // A file's bytes as reads give them, followed by "!EIO" (or the error's
 // number) where a read fails.
@@ -301,6 +349,188 @@ TEST(Mount, UnmountsOnSigtermSigintAndFusermount) {
     }
 }
 
+// However the mount point is named, in the foreground or the background,
+// SIGTERM, SIGINT and SIGHUP end the mount unmounted, and the folder answers
+// again as before. A process in the background has moved to "/", where a
+// relative name leads elsewhere; fusermount3 unmounts no link.
+TEST(Mount, SignalsUnmountHoweverTheMountPointIsNamed) {
+    const struct Name {
+        const char* what;
+        std::function<std::string(const fs::path& work)> given;
+        bool throughALink = false;
+    } names[] = {
+        {"relative", [](const fs::path&) { return "mnt"; }},
+        {"relative, ./ and a trailing /", [](const fs::path&) { return "./mnt/"; }},
+        {"absolute", [](const fs::path& work) { return (work / "mnt").string(); }},
+        {"a symbolic link", [](const fs::path&) { return "lnk"; }, true},
+    };
+    const struct Signal {
+        const char* name;
+        int number;
+    } signals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const Name& name : names)
+        for (const bool foreground : {true, false})
+            for (const Signal& signal : signals) {
+                const std::string title = std::string(name.what) +
+                                          (foreground ? ", foreground, " : ", background, ") +
+                                          signal.name;
+                TempDir work;
+                const std::string archive = work / "BUNDLE.000";
+                writeFile(archive, bundleWithFiles({{"\\a.txt", "a"}}));
+                const fs::path point = work / "mnt";
+                fs::create_directory(point);
+                fs::create_directory_symlink("mnt", work / "lnk");
+                const std::string real = fs::canonical(point).string();
+                const UnmountedAtTheEnd unmounted{point};
+                std::vector<std::string> args = {"mount", archive, name.given(work.path())};
+                if (foreground)
+                    args.insert(args.begin() + 1, "-f");
+                const auto served = [&] {
+                    return waitFor([&] { return isMounted(point); }) &&
+                           readAll(point / "a.txt") == "a";
+                };
+                bool wasServed = false;
+                const ToolRun run =
+                    runTool(args, work.path(), {.out = {}, .whileRunning = [&](pid_t pid) {
+                                                    if (!foreground)
+                                                        return;
+                                                    wasServed = served();
+                                                    ::kill(pid, signal.number);
+                                                }});
+                if (!foreground) {
+                    const pid_t server = servingProcess(args);
+                    wasServed = server != 0 && served();
+                    if (server != 0) {
+                        ::kill(server, signal.number);
+                        EXPECT_TRUE(waitFor([&] { return hasEnded(server); })) << title;
+                    }
+                }
+                EXPECT_TRUE(wasServed) << title;
+                EXPECT_EQ(run.status, 0) << title;
+                EXPECT_EQ(run.err, name.throughALink ? "tarnvik-cli: mounted at " + real +
+                                                           ", where lnk leads; fusermount3 -u " +
+                                                           real + " unmounts it\n"
+                                                     : "")
+                    << title;
+                EXPECT_FALSE(isMounted(point)) << title;
+                EXPECT_TRUE(answersAsAnEmptyFolder(point)) << title;
+            }
+}
+
+// A mount point given as a symbolic link is mounted on the folder it leads
+// to, and the tool names that folder: fusermount3 -u unmounts it by that
+// name, not by the link's.
+TEST(Mount, ThroughASymbolicLinkNamesTheRealFolder) {
+    TempDir work;
+    writeFile(work / "BUNDLE.000", bundleWithFiles({{"\\a.txt", "a"}}));
+    fs::create_directory(work / "real");
+    fs::create_directory_symlink("real", work / "lnk");
+    const fs::path real = fs::canonical(work / "real");
+    const UnmountedAtTheEnd unmounted{real};
+
+    const ToolRun run = runTool({"mount", "BUNDLE.000", "lnk"}, work.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tarnvik-cli: mounted at " + real.string() +
+                           ", where lnk leads; fusermount3 -u " + real.string() + " unmounts it\n");
+    EXPECT_TRUE(isMounted(real));
+    EXPECT_EQ(readAll(work / "lnk" / "a.txt"), "a");
+    EXPECT_EQ(unmount(real), 0);
+    EXPECT_FALSE(isMounted(real));
+}
+
+struct Readers {
+    int failed = 0;
+    bool timedOut = false;
+};
+
+// Runs `count` processes that each call `read` (true when they read what
+// they should) and waits for them `limit` at most. Past it, `whenStuck` runs
+// before the readers are killed: a reader waiting on a mount that waits on
+// itself sleeps beyond the reach of signals until the mount's server is gone.
+Readers readInParallel(int count, const std::function<bool()>& read, std::chrono::seconds limit,
+                       const std::function<void()>& whenStuck) {
+    Readers readers;
+    std::vector<pid_t> running;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            bool readWell = false;
+            try {
+                readWell = read();
+            } catch (const std::exception&) {
+                // A folder that cannot be listed: the reader failed.
+            }
+            ::_exit(readWell ? 0 : 1);
+        }
+        if (pid < 0)
+            ++readers.failed;
+        else
+            running.push_back(pid);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!running.empty()) {
+        std::erase_if(running, [&](pid_t pid) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid)
+                return false;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++readers.failed;
+            return true;
+        });
+        if (!running.empty() && std::chrono::steady_clock::now() > deadline) {
+            readers.timedOut = true;
+            whenStuck();
+            for (const pid_t pid : running) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                ++readers.failed;
+            }
+            running.clear();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return readers;
+}
+
+// Mounted over the folder that holds the archive, the mount reads the
+// archive through the descriptor it opened, never by its path, which now
+// leads into the mount itself: reads give the entries' bytes, with more
+// readers at once than the mount has threads.
+TEST(Mount, OverTheArchivesOwnFolder) {
+    TempDir work;
+    std::vector<StoredFile> files;
+    std::map<std::string, std::string> expected;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = "f" + std::string(i < 10 ? "0000" : "000") + std::to_string(i);
+        files.push_back({name, std::string(static_cast<std::size_t>(4096 + i * 1000),
+                                           static_cast<char>('a' + i % 26))});
+        expected[name] = files.back().content;
+    }
+    const fs::path folder = work / "g";
+    fs::create_directory(folder);
+    writeFile(folder / "GAME.DAT", dataFileWithFiles(files));
+    const UnmountedAtTheEnd unmounted{folder};
+
+    std::string firstRead;
+    Readers readers;
+    const ToolRun run =
+        runTool({"mount", "-f", "g/GAME.DAT", "g"}, work.path(),
+                {.out = {}, .whileRunning = [&](pid_t tool) {
+                     if (waitFor([&] { return isMounted(folder); })) {
+                         firstRead = readAll(folder / "f00000");
+                         readers = readInParallel(
+                             24, [&] { return treeOf(folder) == expected; },
+                             std::chrono::seconds(30), [&] { ::kill(tool, SIGKILL); });
+                     }
+                     ::kill(tool, SIGTERM);
+                 }});
+    EXPECT_TRUE(firstRead == expected["f00000"]) << "read " << firstRead.substr(0, 16) << "...";
+    EXPECT_FALSE(readers.timedOut);
+    EXPECT_EQ(readers.failed, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(isMounted(folder));
+}
+
 // An archive shortened while mounted: what lies past the new end reads as
 // an error, never as other bytes, and the mount goes on answering.
 TEST(Mount, ArchiveTruncatedWhileMounted) {
@@ -327,6 +557,58 @@ TEST(Mount, ArchiveReplacedWhileMountedReadsAsAnError) {
     fs::rename(work / "NEW.DAT", work / "GAME.DAT");
 
     EXPECT_EQ(readAll(mounted.point() / "only"), "!EIO");
+}
+
+// Returns once the file system stamps changes later than `file`'s last one,
+// so that a change made from now on shows in its change time.
+void waitForTheClockToPass(const fs::path& file) {
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const fs::path probe = file.parent_path() / "clock";
+    const auto later = [&] {
+        writeFile(probe, "");
+        struct stat now {};
+        return ::stat(probe.c_str(), &now) == 0 && (now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+                                                    now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+    };
+    ASSERT_TRUE(waitFor(later));
+    fs::remove(probe);
+}
+
+// Changed while mounted in a way that keeps its length and its modification
+// time, the archive makes reads fail as any other change does, rather than
+// give bytes the tree does not describe.
+TEST(Mount, ArchiveChangedWhileMountedReadsAsAnError) {
+    const struct Change {
+        const char* what;
+        std::function<void(const fs::path& archive)> make;
+    } changes[] = {
+        {"rewritten in place at the same length, its modification time put back",
+         [](const fs::path& archive) {
+             struct stat before {};
+             ASSERT_EQ(::stat(archive.c_str(), &before), 0);
+             const int file = ::open(archive.c_str(), O_WRONLY);
+             ASSERT_GE(file, 0);
+             EXPECT_EQ(::pwrite(file, "HELLO", 5, 8), 5);
+             ::close(file);
+             const timespec times[] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, archive.c_str(), times, 0), 0);
+         }},
+        {"removed", [](const fs::path& archive) { fs::remove(archive); }},
+    };
+    for (const Change& change : changes) {
+        TempDir work;
+        const fs::path archive = work / "GAME.DAT";
+        writeFile(archive, dataImage({{"only", 8, 5}}, std::nullopt, "hello"));
+        const Mounted mounted(work, "GAME.DAT");
+        ASSERT_EQ(mounted.status(), 0) << mounted.err();
+        waitForTheClockToPass(archive);
+
+        change.make(archive);
+
+        EXPECT_EQ(readAll(mounted.point() / "only"), "!EIO") << change.what;
+        EXPECT_TRUE(fs::exists(mounted.point() / "only")) << change.what;
+    }
 }
 
 TEST(Mount, RefusesWhatItCannotMount) {
