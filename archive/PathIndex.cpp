@@ -3,18 +3,10 @@
 #include "PreOrder.h"
 
 #include <bit>
-#include <functional>
 
 namespace tarnvik {
 
 namespace {
-
-std::size_t hashOf(NodeId folder, std::string_view name) {
-    std::uint64_t hash = std::hash<std::string_view>()(name) + folder * 0x9E3779B97F4A7C15u;
-    hash ^= hash >> 31;
-    hash *= 0xBF58476D1CE4E5B9u;
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
 
 // The hash's upper half: its lower bits choose the slot.
 std::uint32_t tag(std::size_t hash) {
@@ -26,7 +18,8 @@ std::uint32_t tag(std::size_t hash) {
 // At most half full, so that a probe passes few other paths. A parent comes
 // before its children in node order, so its number is known when they come.
 PathIndex::PathIndex(const EntryTree& tree)
-    : tree_(tree), numbers_(tree.size()), slots_(std::bit_ceil(2 * tree.size() + 1)) {
+    : tree_(tree), key_(randomSipKey()), numbers_(tree.size()),
+      slots_(std::bit_ceil(2 * tree.size() + 1)) {
     for (NodeId id = 0; id < tree.size(); ++id) {
         if (id == tree.root()) {
             numbers_[id] = id;
@@ -47,6 +40,12 @@ std::optional<NodeId> PathIndex::find(NodeId folder, std::string_view name) cons
     if (slot.node == NoNode)
         return std::nullopt;
     return slot.node;
+}
+
+// Keyed, so that an archive's author cannot choose names that crowd one run
+// of slots, which would make every look-up among them walk the whole run.
+std::size_t PathIndex::hashOf(NodeId folder, std::string_view name) const {
+    return static_cast<std::size_t>(sipHash13(key_, folder, name));
 }
 
 std::size_t PathIndex::slotOf(NodeId folder, std::string_view name, std::size_t hash) const {

@@ -2,6 +2,7 @@
 
 #include "EntryTree.h"
 #include "LargeArray.h"
+#include "SipHash.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,10 +37,12 @@ private:
         std::uint32_t tag = 0; // more of the hash, compared before the node
     };
 
+    std::size_t hashOf(NodeId folder, std::string_view name) const;
     // The slot holding the path, or the empty one where it would go.
     std::size_t slotOf(NodeId folder, std::string_view name, std::size_t hash) const;
 
     const EntryTree& tree_;
+    SipKey key_;
     std::vector<NodeId, LargeArrayAllocator<NodeId>> numbers_;
     // Huge pages where the system gives them: a million paths' slots span
     // 32 MiB, and each look-up lands on a page of its own.
