@@ -2,6 +2,7 @@
 
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
+#include "PlainText.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -96,7 +97,7 @@ QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
     // drawn in the desktop's colours, light or dark.
     bar->setAutoFillBackground(true);
     for (QLabel*& panel : panels) {
-        panel = new QLabel;
+        panel = newPlainLabel();
         panel->setFixedWidth(StatusPanelWidth);
         bar->addWidget(panel);
     }

@@ -16,7 +16,8 @@ QString applicationTitle();
 // where the system gave a reason, the reason on a second line.
 QString errorText(const std::exception& error);
 
-// The critical message box titled with the application's title.
+// The critical message box titled with the application's title; the text is
+// plain text.
 void showErrorBox(QWidget* parent, const QString& text);
 
 } // namespace tarnvik::ui

@@ -1,6 +1,7 @@
 #include "FolderReplacementDialog.h"
 
 #include "ErrorBox.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -53,8 +54,8 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
         missing->setObjectName(QStringLiteral("withoutFileNote"));
         layout->addWidget(missing);
     }
-    inPlace_ = new QRadioButton(
-        tr("&In place, keeping the old archive as %1").arg(QDir::toNativeSeparators(backupPath)));
+    inPlace_ = new QRadioButton(tr("&In place, keeping the old archive as %1")
+                                    .arg(literalAmpersands(QDir::toNativeSeparators(backupPath))));
     inPlace_->setObjectName(QStringLiteral("inPlace"));
     inPlace_->setChecked(true);
     auto* copy = new QRadioButton(tr("Into a &copy, chosen next"));

@@ -2,6 +2,7 @@
 
 #include "EntryText.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 
@@ -81,7 +82,7 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
                                    const TEntryLocation& location, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), location_(location) {
     setObjectName(QStringLiteral("PropertiesDialog"));
-    setWindowTitle(tr("Properties - %1").arg(path.section(QLatin1Char('/'), -1)));
+    setWindowTitle(titleText(tr("Properties - %1").arg(path.section(QLatin1Char('/'), -1))));
 
     hashField_ = hashField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "SHA-256"), {});
 
@@ -113,7 +114,7 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
     hashRow->addStretch();
     fields->addRow(QString(), hashRow);
 
-    hashNote_ = new QLabel;
+    hashNote_ = newPlainLabel();
     hashNote_->setObjectName(QStringLiteral("HashNote"));
     hashNote_->setWordWrap(true);
     hashNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -149,11 +150,10 @@ void PropertiesDialog::showComparedHashes(const QString& here, const QString& ot
                                           const QString& otherName) {
     const int row = fields_->rowCount() - 2;
     fields_->insertRow(row, tr("SHA-256 &here:"), hashField(QT_TR_NOOP("SHA-256 here"), here));
-    fields_->insertRow(
-        row + 1,
-        tr("SHA-256 in %1:")
-            .arg(QString(otherName).replace(QStringLiteral("&"), QStringLiteral("&&"))),
-        hashField(QT_TR_NOOP("SHA-256 in the other archive"), other));
+    QLineEdit* otherField = hashField(QT_TR_NOOP("SHA-256 in the other archive"), other);
+    QLabel* otherLabel = newPlainLabel(tr("SHA-256 in %1:").arg(literalAmpersands(otherName)));
+    otherLabel->setBuddy(otherField);
+    fields_->insertRow(row + 1, otherLabel, otherField);
 }
 
 void PropertiesDialog::done(int result) {

@@ -21,6 +21,7 @@
 #include "ListColumnFit.h"
 #include "MainMenu.h"
 #include "OpenAddress.h"
+#include "PlainText.h"
 #include "ReplaceCommand.h"
 #include "StatusPanels.h"
 #include "preview/PreviewPane.h"
@@ -454,9 +455,9 @@ void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>&
 
 // The title names the archive that is open, and none when none is.
 void TFormMain::showArchiveTitle(const QString& path) {
-    setWindowTitle(archive_.tree().empty()
-                       ? applicationTitle()
-                       : applicationTitle() + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    setWindowTitle(archive_.tree().empty() ? applicationTitle()
+                                           : titleText(applicationTitle() + QStringLiteral(" - ") +
+                                                       QFileInfo(path).fileName()));
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other

@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "HexView.h"
 #include "PicturePreview.h"
+#include "PlainText.h"
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
@@ -81,7 +82,7 @@ QString readPart(std::uint32_t size, qsizetype read) {
 } // namespace
 
 PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
-    : QWidget(parent), archive_(archive), mode_(new QComboBox), info_(new QLabel),
+    : QWidget(parent), archive_(archive), mode_(new QComboBox), info_(newPlainLabel()),
       pages_(new QStackedWidget), blank_(new QWidget), hex_(new HexView(archive)),
       text_(new QPlainTextEdit), picture_(new PicturePreview), sound_(new SoundPreview),
       raw_(new RawPicturePreview(archive)) {

@@ -1,6 +1,7 @@
 #include "RawPicturePreview.h"
 
 #include "PicturePreview.h"
+#include "PlainText.h"
 #include "PreviewContent.h"
 #include "archive/Archive.h"
 
@@ -27,7 +28,7 @@ constexpr qsizetype PaletteBytes = 768;
 RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     : QWidget(parent), archive_(archive), width_(new QSpinBox), offset_(new QSpinBox),
       format_(new QComboBox), palette_(new QComboBox), vga_(new QCheckBox(tr("&6-bit VGA"))),
-      status_(new QLabel), picture_(new PicturePreview) {
+      status_(newPlainLabel()), picture_(new PicturePreview) {
     width_->setRange(1, MaxWidth);
     width_->setValue(DefaultWidth);
     width_->setAccessibleName(tr("Width"));

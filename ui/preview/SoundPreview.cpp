@@ -1,5 +1,6 @@
 #include "SoundPreview.h"
 
+#include "PlainText.h"
 #include "PreviewContent.h"
 #include "SoundPlayer.h"
 
@@ -11,7 +12,7 @@ namespace tarnvik::ui::preview {
 
 SoundPreview::SoundPreview(QWidget* parent)
     : QWidget(parent), play_(new QPushButton(tr("&Play"))), stop_(new QPushButton(tr("S&top"))),
-      length_(new QLabel), state_(new QLabel), player_(new SoundPlayer(this)) {
+      length_(newPlainLabel()), state_(newPlainLabel()), player_(new SoundPlayer(this)) {
     length_->setAccessibleName(tr("Length"));
     state_->setAccessibleName(tr("Sound state"));
     auto* layout = new QHBoxLayout(this);
