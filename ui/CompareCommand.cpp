@@ -56,9 +56,8 @@ void refuseUnhashed(const ComparedArchive& side, const QString& archiveName) {
     throw std::runtime_error(
         QCoreApplication::translate("CompareCommand",
                                     "%1 file(s) of %2 cannot be read, %3 the first: %4")
-            .arg(side.failures().size())
-            .arg(archiveName, entryPath(side.tree(), first.id),
-                 QString::fromStdString(first.reason))
+            .arg(QString::number(side.failures().size()), archiveName,
+                 entryPath(side.tree(), first.id), QString::fromStdString(first.reason))
             .toStdString());
 }
 
@@ -72,9 +71,8 @@ ComparedEntries compareBeside(const CompareInput& input, WorkProgress& progress)
             QCoreApplication::translate("CompareCommand",
                                         "The directory of %1 ends early: only %2 of %3 records "
                                         "could be read")
-                .arg(input.otherName)
-                .arg(loaded.recordsRead)
-                .arg(loaded.recordsExpected)
+                .arg(input.otherName, QString::number(loaded.recordsRead),
+                     QString::number(loaded.recordsExpected))
                 .toStdString());
     const ComparedArchive here(*input.file, input.tree, halfOf(progress, 0));
     refuseUnhashed(here, QCoreApplication::translate("CompareCommand", "this archive"));
@@ -90,11 +88,9 @@ QString countsText(const ComparedEntries& compared) {
             .arg(compared.otherName());
     return QCoreApplication::translate("CompareCommand",
                                        "Changed: %1, only here: %2, only in %3: %4, moved: %5")
-        .arg(counts.changed)
-        .arg(counts.onlyHere)
-        .arg(compared.otherName())
-        .arg(counts.onlyInOther)
-        .arg(counts.moved);
+        .arg(QString::number(counts.changed), QString::number(counts.onlyHere),
+             compared.otherName(), QString::number(counts.onlyInOther),
+             QString::number(counts.moved));
 }
 
 } // namespace
@@ -156,9 +152,9 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
             &window_,
             tr("Cannot compare %1.\nIts directory ends early: only %2 of %3 records could be "
                "read.")
-                .arg(QDir::toNativeSeparators(window_.archivePath()))
-                .arg(archive.loaded().recordsRead)
-                .arg(archive.loaded().recordsExpected));
+                .arg(QDir::toNativeSeparators(window_.archivePath()),
+                     QString::number(archive.loaded().recordsRead),
+                     QString::number(archive.loaded().recordsExpected)));
         return;
     }
     CompareInput input{.file = archive.sharedFile(),

@@ -134,8 +134,7 @@ QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, st
     if (files > 1)
         text +=
             QLatin1Char('\n') + QCoreApplication::translate("ExtractionReport", "%1 of %2 written.")
-                                    .arg(written)
-                                    .arg(filesText(files));
+                                    .arg(QString::number(written), filesText(files));
     return text;
 }
 
@@ -145,10 +144,8 @@ QString extractionSummaryText(const QString& outputFolder, const ExtractionSumma
     lines << QCoreApplication::translate("ExtractionReport", "Extracted to %1:").arg(outputFolder)
           << QCoreApplication::translate("ExtractionReport",
                                          "%1 written, %2 renamed, %3 skipped, %4 failed.")
-                 .arg(filesText(summary.written))
-                 .arg(report.renames().size())
-                 .arg(report.skipped())
-                 .arg(report.failed());
+                 .arg(filesText(summary.written), QString::number(report.renames().size()),
+                      QString::number(report.skipped()), QString::number(report.failed()));
     if (summary.cancelled)
         lines << QCoreApplication::translate("ExtractionReport",
                                              "Cancelled: the rest was not extracted.");

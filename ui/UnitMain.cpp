@@ -500,9 +500,9 @@ void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) 
         return;
     dialogs_.showWarning(this, tr("The directory of %1 ends early: only %2 of %3 "
                                   "records could be read.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(result.recordsRead)
-                                   .arg(result.recordsExpected));
+                                   .arg(QDir::toNativeSeparators(path),
+                                        QString::number(result.recordsRead),
+                                        QString::number(result.recordsExpected)));
 }
 
 void TFormMain::TreeViewChange(const QModelIndex& node) {

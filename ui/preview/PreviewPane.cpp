@@ -173,8 +173,8 @@ void PreviewPane::load() {
     }
     const TEntryLocation* location = tree.location(node_);
     if (!location) {
-        setInfo(
-            tr("%1: %2 element(s)").arg(displayName(tree.text(node_))).arg(tree.childCount(node_)));
+        setInfo(tr("%1: %2 element(s)")
+                    .arg(displayName(tree.text(node_)), QString::number(tree.childCount(node_))));
         return;
     }
     location_ = *location;
@@ -248,10 +248,8 @@ void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
     setInfo(tr("Picture (%1): %2 x %3, %4 bits")
-                .arg(decoded.format)
-                .arg(decoded.image.width())
-                .arg(decoded.image.height())
-                .arg(decoded.depth));
+                .arg(decoded.format, QString::number(decoded.image.width()),
+                     QString::number(decoded.image.height()), QString::number(decoded.depth)));
 }
 
 void PreviewPane::showSound() {
