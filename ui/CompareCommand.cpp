@@ -162,9 +162,12 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
                        .otherPath = libraryPath(path),
                        .otherKind = kind,
                        .otherName = QFileInfo(path).fileName()};
+    // Named before the work takes the input: the order in which a call's
+    // arguments are made is the compiler's.
+    const QString label = tr("Comparing with %1...").arg(input.otherName);
     const auto result = std::make_shared<ComparedEntries>();
     job_ = std::make_unique<BackgroundJob>(
-        &window_, tr("Comparing with %1...").arg(input.otherName),
+        &window_, label,
         [input = std::move(input), result](WorkProgress& progress) {
             *result = compareBeside(input, progress);
         },
