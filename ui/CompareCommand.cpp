@@ -85,11 +85,11 @@ QString countsText(const ComparedEntries& compared) {
     const ComparedEntries::Counts counts = compared.counts();
     if (counts.total() == 0)
         return QCoreApplication::translate("CompareCommand", "No changes from %1")
-            .arg(compared.otherName());
+            .arg(shownText(compared.otherName()));
     return QCoreApplication::translate("CompareCommand",
                                        "Changed: %1, only here: %2, only in %3: %4, moved: %5")
         .arg(QString::number(counts.changed), QString::number(counts.onlyHere),
-             compared.otherName(), QString::number(counts.onlyInOther),
+             shownText(compared.otherName()), QString::number(counts.onlyInOther),
              QString::number(counts.moved));
 }
 
@@ -152,7 +152,7 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
             &window_,
             tr("Cannot compare %1.\nIts directory ends early: only %2 of %3 records could be "
                "read.")
-                .arg(QDir::toNativeSeparators(window_.archivePath()),
+                .arg(shownText(QDir::toNativeSeparators(window_.archivePath())),
                      QString::number(archive.loaded().recordsRead),
                      QString::number(archive.loaded().recordsExpected)));
         return;
@@ -164,7 +164,7 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
                        .otherName = QFileInfo(path).fileName()};
     // Named before the work takes the input: the order in which a call's
     // arguments are made is the compiler's.
-    const QString label = tr("Comparing with %1...").arg(input.otherName);
+    const QString label = tr("Comparing with %1...").arg(shownText(input.otherName));
     const auto result = std::make_shared<ComparedEntries>();
     job_ = std::make_unique<BackgroundJob>(
         &window_, label,
@@ -186,9 +186,9 @@ void CompareCommand::finished(const std::shared_ptr<ComparedEntries>& result,
         std::rethrow_exception(error);
     } catch (const HashCancelled&) {
     } catch (const std::exception& failure) {
-        dialogs_.showError(&window_,
-                           tr("Cannot compare with %1.\n%2")
-                               .arg(QDir::toNativeSeparators(otherPath), errorText(failure)));
+        dialogs_.showError(
+            &window_, tr("Cannot compare with %1.\n%2")
+                          .arg(shownText(QDir::toNativeSeparators(otherPath)), errorText(failure)));
     }
 }
 

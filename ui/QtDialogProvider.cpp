@@ -1,5 +1,6 @@
 #include "QtDialogProvider.h"
 
+#include "EntryText.h"
 #include "ErrorBox.h"
 #include "PlainText.h"
 #include "ReplaceDialog.h"
@@ -192,7 +193,7 @@ public:
                   0, 0, parent) {
         dialog_.setLabel(newPlainLabel(
             QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Writing %1...")
-                .arg(QDir::toNativeSeparators(archivePath))));
+                .arg(shownText(QDir::toNativeSeparators(archivePath)))));
         dialog_.setObjectName(QStringLiteral("WritingProgress"));
         dialog_.setWindowTitle(applicationTitle());
         dialog_.setWindowModality(Qt::WindowModal);
@@ -290,7 +291,7 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     QMessageBox box(QMessageBox::Question, applicationTitle(),
                     QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
                                                 "%1 already exists.\nDo you want to replace it?")
-                        .arg(path),
+                        .arg(shownText(path)),
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* replace =
@@ -323,7 +324,7 @@ std::optional<QString> QtDialogProvider::chooseReplacement(QWidget* parent,
                                                            const QString& entryName) {
     QFileDialog dialog(parent, titleText(QCoreApplication::translate(
                                              "tarnvik::ui::QtDialogProvider", "Replace %1 with")
-                                             .arg(entryName)));
+                                             .arg(shownText(entryName))));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -24,7 +24,7 @@ void StatusPanels::showStart() {
 
 void StatusPanels::showNode(const EntryTree& tree, NodeId node) {
     panels_[0]->setText(
-        QCoreApplication::translate("StatusPanels", "Name: %1").arg(displayName(tree.text(node))));
+        QCoreApplication::translate("StatusPanels", "Name: %1").arg(shownName(tree.text(node))));
     if (const TEntryLocation* location = tree.location(node)) {
         panels_[1]->setText(
             QCoreApplication::translate("StatusPanels", "Size: %1").arg(sizeText(location->Size)));

@@ -47,7 +47,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initResources() {
@@ -439,8 +438,11 @@ void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> 
     reportErrors([&] {
         if (!kind)
             kind = archiveKindFromName(libraryPath(path));
-        if (!kind)
-            throw std::runtime_error(unknownKindText(path).toStdString());
+        // Not thrown: an error's message is one line, and the advice is two.
+        if (!kind) {
+            dialogs_.showError(this, unknownKindText(path) + QLatin1Char('.'));
+            return;
+        }
         showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
     });
 }
@@ -457,7 +459,7 @@ void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>&
 void TFormMain::showArchiveTitle(const QString& path) {
     setWindowTitle(archive_.tree().empty() ? applicationTitle()
                                            : titleText(applicationTitle() + QStringLiteral(" - ") +
-                                                       QFileInfo(path).fileName()));
+                                                       shownText(QFileInfo(path).fileName())));
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
@@ -500,7 +502,7 @@ void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) 
         return;
     dialogs_.showWarning(this, tr("The directory of %1 ends early: only %2 of %3 "
                                   "records could be read.")
-                                   .arg(QDir::toNativeSeparators(path),
+                                   .arg(shownText(QDir::toNativeSeparators(path)),
                                         QString::number(result.recordsRead),
                                         QString::number(result.recordsExpected)));
 }

@@ -1,5 +1,6 @@
 #include "RawPicturePreview.h"
 
+#include "EntryText.h"
 #include "PicturePreview.h"
 #include "PlainText.h"
 #include "PreviewContent.h"
@@ -133,7 +134,7 @@ void RawPicturePreview::redraw() {
                              : tr("%1 x %2 pixels").arg(image.width()).arg(image.height()));
     } catch (const std::exception& error) {
         picture_->showPicture({});
-        status_->setText(QString::fromLocal8Bit(error.what()));
+        status_->setText(shownText(QString::fromLocal8Bit(error.what())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SoundPreview.h"
 
+#include "EntryText.h"
 #include "PlainText.h"
 #include "PreviewContent.h"
 #include "SoundPlayer.h"
@@ -37,7 +38,7 @@ SoundPreview::SoundPreview(QWidget* parent)
     });
     connect(player_, &SoundPlayer::cannotPlay, this, [this](const QString& reason) {
         cannotPlay_ = true;
-        state_->setText(tr("Cannot play: %1").arg(reason));
+        state_->setText(tr("Cannot play: %1").arg(shownText(reason)));
     });
     connect(player_, &SoundPlayer::playing, this, [this] { state_->setText(tr("Playing")); });
     connect(player_, &SoundPlayer::stopped, this, [this] {
