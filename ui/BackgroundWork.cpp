@@ -1,5 +1,7 @@
 #include "BackgroundWork.h"
 
+#include "PlainText.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -33,8 +35,9 @@ struct Shared {
 void runInBackground(QWidget* parent, const QString& label,
                      const std::function<void(WorkProgress&)>& work) {
     const auto shared = std::make_shared<Shared>();
-    QProgressDialog dialog(label, QCoreApplication::translate("BackgroundWork", "Cancel"), 0, Steps,
-                           parent);
+    QProgressDialog dialog(QString(), QCoreApplication::translate("BackgroundWork", "Cancel"), 0,
+                           Steps, parent);
+    dialog.setLabel(newPlainLabel(label));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
     dialog.setAutoReset(false);
@@ -74,7 +77,8 @@ BackgroundJob::BackgroundJob(QWidget* parent, const QString& label,
                              std::function<void(WorkProgress&)> work,
                              std::function<void(std::exception_ptr)> finished)
     : shared_(std::make_shared<Shared>()),
-      dialog_(new QProgressDialog(label, QObject::tr("Cancel"), 0, Steps, parent)) {
+      dialog_(new QProgressDialog(QString(), QObject::tr("Cancel"), 0, Steps, parent)) {
+    dialog_->setLabel(newPlainLabel(label));
     dialog_->setObjectName(QStringLiteral("BackgroundProgress"));
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->setMinimumDuration(500);

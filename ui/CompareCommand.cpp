@@ -56,9 +56,8 @@ void refuseUnhashed(const ComparedArchive& side, const QString& archiveName) {
     throw std::runtime_error(
         QCoreApplication::translate("CompareCommand",
                                     "%1 file(s) of %2 cannot be read, %3 the first: %4")
-            .arg(side.failures().size())
-            .arg(archiveName, entryPath(side.tree(), first.id),
-                 QString::fromStdString(first.reason))
+            .arg(QString::number(side.failures().size()), archiveName,
+                 entryPath(side.tree(), first.id), QString::fromStdString(first.reason))
             .toStdString());
 }
 
@@ -72,9 +71,8 @@ ComparedEntries compareBeside(const CompareInput& input, WorkProgress& progress)
             QCoreApplication::translate("CompareCommand",
                                         "The directory of %1 ends early: only %2 of %3 records "
                                         "could be read")
-                .arg(input.otherName)
-                .arg(loaded.recordsRead)
-                .arg(loaded.recordsExpected)
+                .arg(input.otherName, QString::number(loaded.recordsRead),
+                     QString::number(loaded.recordsExpected))
                 .toStdString());
     const ComparedArchive here(*input.file, input.tree, halfOf(progress, 0));
     refuseUnhashed(here, QCoreApplication::translate("CompareCommand", "this archive"));
@@ -87,14 +85,12 @@ QString countsText(const ComparedEntries& compared) {
     const ComparedEntries::Counts counts = compared.counts();
     if (counts.total() == 0)
         return QCoreApplication::translate("CompareCommand", "No changes from %1")
-            .arg(compared.otherName());
+            .arg(shownText(compared.otherName()));
     return QCoreApplication::translate("CompareCommand",
                                        "Changed: %1, only here: %2, only in %3: %4, moved: %5")
-        .arg(counts.changed)
-        .arg(counts.onlyHere)
-        .arg(compared.otherName())
-        .arg(counts.onlyInOther)
-        .arg(counts.moved);
+        .arg(QString::number(counts.changed), QString::number(counts.onlyHere),
+             shownText(compared.otherName()), QString::number(counts.onlyInOther),
+             QString::number(counts.moved));
 }
 
 } // namespace
@@ -156,9 +152,9 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
             &window_,
             tr("Cannot compare %1.\nIts directory ends early: only %2 of %3 records could be "
                "read.")
-                .arg(QDir::toNativeSeparators(window_.archivePath()))
-                .arg(archive.loaded().recordsRead)
-                .arg(archive.loaded().recordsExpected));
+                .arg(shownText(QDir::toNativeSeparators(window_.archivePath())),
+                     QString::number(archive.loaded().recordsRead),
+                     QString::number(archive.loaded().recordsExpected)));
         return;
     }
     CompareInput input{.file = archive.sharedFile(),
@@ -166,9 +162,12 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
                        .otherPath = libraryPath(path),
                        .otherKind = kind,
                        .otherName = QFileInfo(path).fileName()};
+    // Named before the work takes the input: the order in which a call's
+    // arguments are made is the compiler's.
+    const QString label = tr("Comparing with %1...").arg(shownText(input.otherName));
     const auto result = std::make_shared<ComparedEntries>();
     job_ = std::make_unique<BackgroundJob>(
-        &window_, tr("Comparing with %1...").arg(input.otherName),
+        &window_, label,
         [input = std::move(input), result](WorkProgress& progress) {
             *result = compareBeside(input, progress);
         },
@@ -187,9 +186,9 @@ void CompareCommand::finished(const std::shared_ptr<ComparedEntries>& result,
         std::rethrow_exception(error);
     } catch (const HashCancelled&) {
     } catch (const std::exception& failure) {
-        dialogs_.showError(&window_,
-                           tr("Cannot compare with %1.\n%2")
-                               .arg(QDir::toNativeSeparators(otherPath), errorText(failure)));
+        dialogs_.showError(
+            &window_, tr("Cannot compare with %1.\n%2")
+                          .arg(shownText(QDir::toNativeSeparators(otherPath)), errorText(failure)));
     }
 }
 

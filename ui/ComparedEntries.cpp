@@ -162,7 +162,8 @@ const Sha256* ComparedEntries::hashInOther(NodeId node) const {
 QString ComparedEntries::describe(NodeId node) const {
     const EntryChange kind = change(node);
     if (kind == EntryChange::Moved)
-        return QCoreApplication::translate("ComparedEntries", "moved to %1").arg(movedTo(node));
+        return QCoreApplication::translate("ComparedEntries", "moved to %1")
+            .arg(shownText(movedTo(node)));
     if (kind == EntryChange::None && holdsChanges(node))
         return QCoreApplication::translate("ComparedEntries", "holds changes");
     return changeText(kind);

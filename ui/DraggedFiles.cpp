@@ -3,6 +3,7 @@
 #include "DialogProvider.h"
 #include "EntryExport.h"
 #include "EntryListModel.h"
+#include "EntryText.h"
 #include "ErrorBox.h"
 #include "ExtractionReport.h"
 #include "FolderRowDrag.h"
@@ -73,7 +74,7 @@ QList<QUrl> DraggedFiles::writeOrThrow(const std::vector<NodeId>& nodes) {
     if (!folder_->isValid()) {
         dialogs_.showError(&window_,
                            QCoreApplication::translate("DraggedFiles", "Cannot create file %1.\n%2")
-                               .arg(folder_->path(), folder_->errorString()));
+                               .arg(shownText(folder_->path()), shownText(folder_->errorString())));
         return {};
     }
     const QString folder = folder_->filePath(QString::number(++drags_));

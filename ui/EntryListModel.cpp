@@ -3,6 +3,7 @@
 #include "ComparedEntries.h"
 #include "EntryPictures.h"
 #include "EntryText.h"
+#include "PlainText.h"
 #include "ReplacedEntries.h"
 
 #include <QCollator>
@@ -258,8 +259,9 @@ QVariant EntryListModel::changeData(int row, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleDescriptionRole:
-    case Qt::ToolTipRole:
         return isOther(row) ? changeText(change) : compared_.describe(id);
+    case Qt::ToolTipRole:
+        return toolTipText(isOther(row) ? changeText(change) : compared_.describe(id));
     case Qt::BackgroundRole:
         return change == EntryChange::None ? QVariant() : QVariant(changeColor(change));
     default:

@@ -88,8 +88,9 @@ void EntryMenus::addPropertiesItem(QMenu& menu, NodeId node) {
 // Not modal: a long hash need not hold up the window, and each dialog keeps
 // its own hold on the archive file.
 void EntryMenus::showProperties(NodeId node) {
-    auto* dialog = new PropertiesDialog(archive_.sharedFile(), entryPath(archive_.tree(), node),
-                                        *archive_.tree().location(node), &window_);
+    const EntryTree& tree = archive_.tree();
+    auto* dialog = new PropertiesDialog(archive_.sharedFile(), displayName(tree.text(node)),
+                                        entryPath(tree, node), *tree.location(node), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (commands_.describe)
         commands_.describe(*dialog, node);

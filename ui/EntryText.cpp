@@ -8,6 +8,14 @@
 
 namespace tarnvik::ui {
 
+namespace {
+
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+}
+
+} // namespace
+
 QString displayName(std::string_view bytes) {
     QString name(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = name.data();
@@ -16,6 +24,28 @@ QString displayName(std::string_view bytes) {
         *out++ =
             QChar(static_cast<char16_t>(windows1252CodePoint(static_cast<unsigned char>(byte))));
     return name;
+}
+
+QString shownText(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    static constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c)) {
+            shown += c;
+            continue;
+        }
+        shown += QLatin1String("\\x");
+        shown += QChar(HexDigits[c.unicode() >> 4]);
+        shown += QChar(HexDigits[c.unicode() & 0xF]);
+    }
+    return shown;
+}
+
+QString shownName(std::string_view bytes) {
+    return shownText(displayName(bytes));
 }
 
 QString sizeText(std::uint32_t size) {

@@ -13,6 +13,13 @@ namespace tarnvik::ui {
 
 // An archive name as Windows-1252 text, every byte its own character.
 QString displayName(std::string_view bytes);
+// A name, a path or a message as one line, written as the command-line tool
+// writes it: each control character (C0, DEL, and the C1 code points that
+// the bytes 81, 8D, 8F, 90 and 9D stand for) as \xNN, so that a name can
+// neither break the line it is on nor hide what follows it.
+QString shownText(const QString& text);
+// An archive name so: its display name on one line.
+QString shownName(std::string_view bytes);
 // A size in decimal, without grouping.
 QString sizeText(std::uint32_t size);
 // An offset as exactly eight upper-case hexadecimal digits.

@@ -1,7 +1,9 @@
 #include "EntryViews.h"
 
 #include "EntryListModel.h"
+#include "EntryText.h"
 #include "EntryTreeModel.h"
+#include "PlainText.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,6 +30,18 @@ constexpr int StatusBarHeight = 19;
 constexpr int TreeWidth = 202;
 constexpr int SplitterGrip = 2;
 
+// Draws each name on one line, as the status bar shows it: Qt's own would
+// break a row at a line feed in a name and hide what follows it. The
+// models' texts are all strings, in the user's language already.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        return shownText(value.toString());
+    }
+};
+
 } // namespace
 
 QTreeView* newTreeView(EntryTreeModel& model) {
@@ -34,6 +49,7 @@ QTreeView* newTreeView(EntryTreeModel& model) {
     view->setObjectName(QStringLiteral("TreeView"));
     view->setAccessibleName(QCoreApplication::translate("EntryViews", "Archive tree"));
     view->setModel(&model);
+    view->setItemDelegate(new OneLineDelegate(view));
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
     view->setIndentation(TreeIndent);
@@ -49,6 +65,7 @@ QTableView* newReportView(EntryListModel& model) {
     view->setObjectName(QStringLiteral("ListView"));
     view->setAccessibleName(QCoreApplication::translate("EntryViews", "Entries"));
     view->setModel(&model);
+    view->setItemDelegate(new OneLineDelegate(view));
     view->setShowGrid(false);
     view->setWordWrap(false);
     view->setTabKeyNavigation(false);
@@ -74,6 +91,7 @@ QListView* newListStyleView(EntryListModel& model) {
     view->setObjectName(QStringLiteral("ListViewListStyle"));
     view->setAccessibleName(QCoreApplication::translate("EntryViews", "Entries"));
     view->setModel(&model);
+    view->setItemDelegate(new OneLineDelegate(view));
     view->setViewMode(QListView::ListMode);
     view->setFlow(QListView::TopToBottom);
     view->setWrapping(true);
@@ -96,7 +114,7 @@ QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
     // drawn in the desktop's colours, light or dark.
     bar->setAutoFillBackground(true);
     for (QLabel*& panel : panels) {
-        panel = new QLabel;
+        panel = newPlainLabel();
         panel->setFixedWidth(StatusPanelWidth);
         bar->addWidget(panel);
     }

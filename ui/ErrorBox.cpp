@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "EntryText.h"
 #include "archive/ArchiveError.h"
 
 #include <QMessageBox>
@@ -11,16 +12,19 @@ QString applicationTitle() {
 }
 
 QString errorText(const std::exception& error) {
-    QString text = QString::fromStdString(error.what()) + QLatin1Char('.');
+    QString text = shownText(QString::fromStdString(error.what())) + QLatin1Char('.');
     if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
         archiveError && archiveError->reason())
-        text += QLatin1Char('\n') + QString::fromLocal8Bit(archiveError->reason().message()) +
+        text += QLatin1Char('\n') +
+                shownText(QString::fromLocal8Bit(archiveError->reason().message())) +
                 QLatin1Char('.');
     return text;
 }
 
 void showErrorBox(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, applicationTitle(), text);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace tarnvik::ui

@@ -41,13 +41,13 @@ QString fixedText(const EntryProblem& problem) {
         break;
     }
     return QCoreApplication::translate("ExtractionReport", "Cannot create file %1")
-        .arg(problem.path);
+        .arg(shownText(problem.path));
 }
 
 // The system's reason; a read with none ran past the end of the archive.
 QString reasonText(const EntryProblem& problem) {
     if (problem.reason)
-        return QString::fromLocal8Bit(problem.reason.message());
+        return shownText(QString::fromLocal8Bit(problem.reason.message()));
     if (problem.because == NotWrittenBecause::ReadFailed)
         return QCoreApplication::translate("ExtractionReport",
                                            "The entry runs past the end of the archive");
@@ -93,7 +93,8 @@ ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {
 
 void ExtractionReport::renamed(const ExtractionEvent& event) {
     renames_ << QCoreApplication::translate("ExtractionReport", "%1 as %2")
-                    .arg(displayName(tree_.text(event.step.node)), fullPath(event.outputPath));
+                    .arg(shownName(tree_.text(event.step.node)),
+                         shownText(fullPath(event.outputPath)));
 }
 
 void ExtractionReport::notWritten(const ExtractionEvent& event, const EntryFailure& failure) {
@@ -126,7 +127,7 @@ bool ExtractionReport::progress(std::uint64_t filesDone, std::uint64_t bytesDone
 
 QString problemText(const EntryProblem& problem) {
     return QCoreApplication::translate("ExtractionReport", "%1.\n%2: %3.")
-        .arg(fixedText(problem), reasonText(problem), problem.path);
+        .arg(fixedText(problem), reasonText(problem), shownText(problem.path));
 }
 
 QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, std::size_t files) {
@@ -134,21 +135,19 @@ QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, st
     if (files > 1)
         text +=
             QLatin1Char('\n') + QCoreApplication::translate("ExtractionReport", "%1 of %2 written.")
-                                    .arg(written)
-                                    .arg(filesText(files));
+                                    .arg(QString::number(written), filesText(files));
     return text;
 }
 
 QString extractionSummaryText(const QString& outputFolder, const ExtractionSummary& summary,
                               const ExtractionReport& report) {
     QStringList lines;
-    lines << QCoreApplication::translate("ExtractionReport", "Extracted to %1:").arg(outputFolder)
+    lines << QCoreApplication::translate("ExtractionReport", "Extracted to %1:")
+                 .arg(shownText(outputFolder))
           << QCoreApplication::translate("ExtractionReport",
                                          "%1 written, %2 renamed, %3 skipped, %4 failed.")
-                 .arg(filesText(summary.written))
-                 .arg(report.renames().size())
-                 .arg(report.skipped())
-                 .arg(report.failed());
+                 .arg(filesText(summary.written), QString::number(report.renames().size()),
+                      QString::number(report.skipped()), QString::number(report.failed()));
     if (summary.cancelled)
         lines << QCoreApplication::translate("ExtractionReport",
                                              "Cancelled: the rest was not extracted.");
@@ -156,7 +155,7 @@ QString extractionSummaryText(const QString& outputFolder, const ExtractionSumma
     QStringList failures;
     for (const EntryProblem& problem : report.problems())
         failures << QCoreApplication::translate("ExtractionReport", "%1: %2")
-                        .arg(problem.path, reasonText(problem));
+                        .arg(shownText(problem.path), reasonText(problem));
     addCapped(lines, QCoreApplication::translate("ExtractionReport", "Not written:"), failures);
     return lines.join(QLatin1Char('\n'));
 }

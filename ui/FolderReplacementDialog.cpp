@@ -1,6 +1,8 @@
 #include "FolderReplacementDialog.h"
 
+#include "EntryText.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,15 +18,20 @@ namespace tarnvik::ui {
 namespace {
 
 // A list under a caption that counts it; the caption is the list's buddy, so
-// that a screen reader names the list by it and Alt+letter reaches it.
+// that a screen reader names the list by it and Alt+letter reaches it. Each
+// item is one line.
 void addList(QVBoxLayout& layout, const QString& caption, const QStringList& items,
              const char* name) {
     auto* label = new QLabel(caption.arg(items.size()));
+    QStringList lines;
+    lines.reserve(items.size());
+    for (const QString& item : items)
+        lines.push_back(shownText(item));
     // A view on the strings, no item objects: an archive of a million
     // entries lists them all.
     auto* list = new QListView;
     list->setObjectName(QLatin1String(name));
-    list->setModel(new QStringListModel(items, list));
+    list->setModel(new QStringListModel(lines, list));
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAccessibleName(label->text().remove(QLatin1Char('&')));
@@ -54,7 +61,8 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
         layout->addWidget(missing);
     }
     inPlace_ = new QRadioButton(
-        tr("&In place, keeping the old archive as %1").arg(QDir::toNativeSeparators(backupPath)));
+        tr("&In place, keeping the old archive as %1")
+            .arg(literalAmpersands(shownText(QDir::toNativeSeparators(backupPath)))));
     inPlace_->setObjectName(QStringLiteral("inPlace"));
     inPlace_->setChecked(true);
     auto* copy = new QRadioButton(tr("Into a &copy, chosen next"));

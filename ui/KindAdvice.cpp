@@ -1,5 +1,7 @@
 #include "KindAdvice.h"
 
+#include "EntryText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -13,7 +15,7 @@ QString unknownKindText(const QString& path) {
                "The window opens BUNDLE.000, BUNDLE.001 and so on as Bundle archives "
                "and files ending in .dat as Data files. File > Open... reads any file "
                "with the filter you choose")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(shownText(QDir::toNativeSeparators(path)));
 }
 
 } // namespace tarnvik::ui

@@ -2,6 +2,7 @@
 
 #include "EntryText.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
 
@@ -47,9 +48,10 @@ void hashInto(QPromise<HashOutcome>& promise, const std::shared_ptr<const Archiv
     } catch (const ArchiveError& error) {
         // Without a reason from the system, a failed read is a short one:
         // the archive ended (it may have shrunk since it was opened).
-        outcome.problem = error.kind() == ArchiveError::Kind::Read && !error.reason()
-                              ? pastTheEnd()
-                              : QString::fromStdString(error.withReason()) + QLatin1Char('.');
+        outcome.problem =
+            error.kind() == ArchiveError::Kind::Read && !error.reason()
+                ? pastTheEnd()
+                : shownText(QString::fromStdString(error.withReason())) + QLatin1Char('.');
     } catch (const std::exception& error) {
         outcome.problem = errorText(error);
     }
@@ -77,18 +79,20 @@ QLineEdit* hashField(const char* name, const QString& text) {
 
 } // namespace
 
-PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& path,
-                                   const TEntryLocation& location, QWidget* parent)
+PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& name,
+                                   const QString& path, const TEntryLocation& location,
+                                   QWidget* parent)
     : QDialog(parent), file_(std::move(file)), location_(location) {
     setObjectName(QStringLiteral("PropertiesDialog"));
-    setWindowTitle(tr("Properties - %1").arg(path.section(QLatin1Char('/'), -1)));
+    setWindowTitle(titleText(tr("Properties - %1").arg(shownText(name))));
 
     hashField_ = hashField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "SHA-256"), {});
 
     auto* fields = new QFormLayout;
     fields_ = fields;
-    fields->addRow(tr("&Path:"),
-                   readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Path"), path));
+    fields->addRow(
+        tr("&Path:"),
+        readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Path"), shownText(path)));
     fields->addRow(tr("&Size:"),
                    readOnlyField(QT_TRANSLATE_NOOP("tarnvik::ui::PropertiesDialog", "Size"),
                                  sizeText(location.Size)));
@@ -113,7 +117,7 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
     hashRow->addStretch();
     fields->addRow(QString(), hashRow);
 
-    hashNote_ = new QLabel;
+    hashNote_ = newPlainLabel();
     hashNote_->setObjectName(QStringLiteral("HashNote"));
     hashNote_->setWordWrap(true);
     hashNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -149,11 +153,11 @@ void PropertiesDialog::showComparedHashes(const QString& here, const QString& ot
                                           const QString& otherName) {
     const int row = fields_->rowCount() - 2;
     fields_->insertRow(row, tr("SHA-256 &here:"), hashField(QT_TR_NOOP("SHA-256 here"), here));
-    fields_->insertRow(
-        row + 1,
-        tr("SHA-256 in %1:")
-            .arg(QString(otherName).replace(QStringLiteral("&"), QStringLiteral("&&"))),
-        hashField(QT_TR_NOOP("SHA-256 in the other archive"), other));
+    QLineEdit* otherField = hashField(QT_TR_NOOP("SHA-256 in the other archive"), other);
+    QLabel* otherLabel =
+        newPlainLabel(tr("SHA-256 in %1:").arg(literalAmpersands(shownText(otherName))));
+    otherLabel->setBuddy(otherField);
+    fields_->insertRow(row + 1, otherLabel, otherField);
 }
 
 void PropertiesDialog::done(int result) {

@@ -36,8 +36,10 @@ class PropertiesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& path,
-                     const TEntryLocation& location, QWidget* parent = nullptr);
+    // `name` is the entry's own name, `path` the names down to it.
+    PropertiesDialog(std::shared_ptr<const ArchiveFile> file, const QString& name,
+                     const QString& path, const TEntryLocation& location,
+                     QWidget* parent = nullptr);
     ~PropertiesDialog() override;
 
     void done(int result) override;

@@ -1,6 +1,8 @@
 #include "QtDialogProvider.h"
 
+#include "EntryText.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 #include "ReplaceDialog.h"
 
 #include <QCoreApplication>
@@ -187,10 +189,11 @@ void scrollIfTall(QMessageBox& box, int tallest) {
 class WritingProgress : public WriteProgress {
 public:
     WritingProgress(QWidget* parent, const QString& archivePath)
-        : dialog_(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Writing %1...")
-                      .arg(QDir::toNativeSeparators(archivePath)),
-                  QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Cancel"), 0, 0,
-                  parent) {
+        : dialog_(QString(), QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Cancel"),
+                  0, 0, parent) {
+        dialog_.setLabel(newPlainLabel(
+            QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Writing %1...")
+                .arg(shownText(QDir::toNativeSeparators(archivePath)))));
         dialog_.setObjectName(QStringLiteral("WritingProgress"));
         dialog_.setWindowTitle(applicationTitle());
         dialog_.setWindowModality(Qt::WindowModal);
@@ -209,6 +212,7 @@ private:
 
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     scrollIfTall(box, tallestBox(parent));
     box.exec();
 }
@@ -287,8 +291,9 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     QMessageBox box(QMessageBox::Question, applicationTitle(),
                     QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
                                                 "%1 already exists.\nDo you want to replace it?")
-                        .arg(path),
+                        .arg(shownText(path)),
                     QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* replace =
         box.addButton(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "&Replace"),
                       QMessageBox::YesRole);
@@ -317,9 +322,9 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
 
 std::optional<QString> QtDialogProvider::chooseReplacement(QWidget* parent,
                                                            const QString& entryName) {
-    QFileDialog dialog(
-        parent, QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Replace %1 with")
-                    .arg(entryName));
+    QFileDialog dialog(parent, titleText(QCoreApplication::translate(
+                                             "tarnvik::ui::QtDialogProvider", "Replace %1 with")
+                                             .arg(shownText(entryName))));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

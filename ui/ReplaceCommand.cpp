@@ -91,7 +91,8 @@ void goBack(TFormMain& window, const Place& place) {
 QString failureText(const ReplaceQuestion& question, const std::exception& error) {
     return QCoreApplication::translate("tarnvik::ui::ReplaceCommand",
                                        "Cannot replace %1 in %2.\n%3\nThe archive is as it was.")
-        .arg(question.entryName, QDir::toNativeSeparators(question.archivePath), errorText(error));
+        .arg(shownText(question.entryName),
+             shownText(QDir::toNativeSeparators(question.archivePath)), errorText(error));
 }
 
 } // namespace

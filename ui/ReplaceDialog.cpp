@@ -1,6 +1,8 @@
 #include "ReplaceDialog.h"
 
+#include "EntryText.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,15 +15,16 @@ namespace tarnvik::ui {
 
 ReplaceDialog::ReplaceDialog(const ReplaceQuestion& question, QWidget* parent)
     : QDialog(parent),
-      inPlace_(new QRadioButton(tr("In &place, keeping a backup at %1")
-                                    .arg(QDir::toNativeSeparators(question.backupPath)))),
+      inPlace_(new QRadioButton(
+          tr("In &place, keeping a backup at %1")
+              .arg(literalAmpersands(shownText(QDir::toNativeSeparators(question.backupPath)))))),
       copy_(new QRadioButton(tr("Into a &copy (choose where next)"))) {
     setObjectName(QStringLiteral("ReplaceDialog"));
     setWindowTitle(applicationTitle());
-    auto* text =
-        new QLabel(tr("Replace %1 in %2 with %3?")
-                       .arg(question.entryName, QDir::toNativeSeparators(question.archivePath),
-                            QDir::toNativeSeparators(question.filePath)));
+    auto* text = newPlainLabel(tr("Replace %1 in %2 with %3?")
+                                   .arg(shownText(question.entryName),
+                                        shownText(QDir::toNativeSeparators(question.archivePath)),
+                                        shownText(QDir::toNativeSeparators(question.filePath))));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     inPlace_->setObjectName(QStringLiteral("InPlace"));

@@ -39,9 +39,8 @@ FolderReplacementPreview previewOf(const EntryTree& tree, const FolderComparison
     for (const FolderComparison::Differing& file : comparison.differing)
         lists.replaced.push_back(
             QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder", "%1  (size %2 -> %3)")
-                .arg(entryPath(tree, file.entry))
-                .arg(tree.location(file.entry)->Size)
-                .arg(file.size));
+                .arg(entryPath(tree, file.entry), QString::number(tree.location(file.entry)->Size),
+                     QString::number(file.size)));
     for (const NodeId entry : comparison.same)
         lists.same.push_back(entryPath(tree, entry));
     // Below the folder chosen, as the user knows it.

@@ -24,9 +24,8 @@ void checkSameArchive(const Archive& archive, const LoadResult& loaded,
         refuse(QCoreApplication::translate(
                    "ReplaceWrite",
                    "The directory of %1 ends early: only %2 of %3 records could be read")
-                   .arg(request.archivePath)
-                   .arg(loaded.recordsRead)
-                   .arg(loaded.recordsExpected));
+                   .arg(request.archivePath, QString::number(loaded.recordsRead),
+                        QString::number(loaded.recordsExpected)));
     const EntryTree& tree = archive.tree();
     if (tree.size() != request.treeSize || request.entry >= tree.size() ||
         tree.kind(request.entry) != ekFile || entryPath(tree, request.entry) != request.entryPath)

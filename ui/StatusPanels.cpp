@@ -2,6 +2,7 @@
 
 #include "EntryText.h"
 #include "EntryViews.h"
+#include "PlainText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,7 +24,7 @@ void StatusPanels::showStart() {
 
 void StatusPanels::showNode(const EntryTree& tree, NodeId node) {
     panels_[0]->setText(
-        QCoreApplication::translate("StatusPanels", "Name: %1").arg(displayName(tree.text(node))));
+        QCoreApplication::translate("StatusPanels", "Name: %1").arg(shownName(tree.text(node))));
     if (const TEntryLocation* location = tree.location(node)) {
         panels_[1]->setText(
             QCoreApplication::translate("StatusPanels", "Size: %1").arg(sizeText(location->Size)));
@@ -49,14 +50,17 @@ void StatusPanels::showComparison(const QString& text) {
         return;
     }
     if (!comparison_) {
-        comparison_ = new QLabel;
+        comparison_ = newPlainLabel();
         comparison_->setObjectName(QStringLiteral("ComparisonCounts"));
         // The counts take what room the window has; they never widen it.
         comparison_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bar_->addWidget(comparison_, 1);
     }
     comparison_->setText(text);
-    comparison_->setToolTip(text);
+    // The tooltip shows what the panel has no room for; a screen reader
+    // reads the text itself, not the tooltip's markup.
+    comparison_->setToolTip(toolTipText(text));
+    comparison_->setAccessibleDescription(text);
 }
 
 } // namespace tarnvik::ui

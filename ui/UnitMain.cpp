@@ -21,6 +21,7 @@
 #include "ListColumnFit.h"
 #include "MainMenu.h"
 #include "OpenAddress.h"
+#include "PlainText.h"
 #include "ReplaceCommand.h"
 #include "StatusPanels.h"
 #include "preview/PreviewPane.h"
@@ -46,7 +47,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initResources() {
@@ -440,8 +440,11 @@ void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> 
     reportErrors([&] {
         if (!kind)
             kind = archiveKindFromName(libraryPath(path));
-        if (!kind)
-            throw std::runtime_error(unknownKindText(path).toStdString());
+        // Not thrown: an error's message is one line, and the advice is two.
+        if (!kind) {
+            dialogs_.showError(this, unknownKindText(path) + QLatin1Char('.'));
+            return;
+        }
         showLoaded(path, loadArchive(path, *kind == ArchiveKind::Bundle ? 1 : 2));
     });
 }
@@ -456,9 +459,9 @@ void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>&
 
 // The title names the archive that is open, and none when none is.
 void TFormMain::showArchiveTitle(const QString& path) {
-    setWindowTitle(archive_.tree().empty()
-                       ? applicationTitle()
-                       : applicationTitle() + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    setWindowTitle(archive_.tree().empty() ? applicationTitle()
+                                           : titleText(applicationTitle() + QStringLiteral(" - ") +
+                                                       shownText(QFileInfo(path).fileName())));
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
@@ -501,9 +504,9 @@ void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) 
         return;
     dialogs_.showWarning(this, tr("The directory of %1 ends early: only %2 of %3 "
                                   "records could be read.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(result.recordsRead)
-                                   .arg(result.recordsExpected));
+                                   .arg(shownText(QDir::toNativeSeparators(path)),
+                                        QString::number(result.recordsRead),
+                                        QString::number(result.recordsExpected)));
 }
 
 void TFormMain::TreeViewChange(const QModelIndex& node) {

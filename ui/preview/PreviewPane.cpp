@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "HexView.h"
 #include "PicturePreview.h"
+#include "PlainText.h"
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
@@ -81,7 +82,7 @@ QString readPart(std::uint32_t size, qsizetype read) {
 } // namespace
 
 PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
-    : QWidget(parent), archive_(archive), mode_(new QComboBox), info_(new QLabel),
+    : QWidget(parent), archive_(archive), mode_(new QComboBox), info_(newPlainLabel()),
       pages_(new QStackedWidget), blank_(new QWidget), hex_(new HexView(archive)),
       text_(new QPlainTextEdit), picture_(new PicturePreview), sound_(new SoundPreview),
       raw_(new RawPicturePreview(archive)) {
@@ -113,7 +114,7 @@ PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
     connect(mode_, &QComboBox::activated, this,
             [this](int index) { showAs(static_cast<PreviewMode>(index)); });
     connect(sound_, &SoundPreview::failed, this, [this](const QString& reason) {
-        fallBackToHex(tr("The sound cannot be played: %1").arg(reason));
+        fallBackToHex(tr("The sound cannot be played: %1").arg(shownText(reason)));
     });
     clear();
 }
@@ -172,8 +173,8 @@ void PreviewPane::load() {
     }
     const TEntryLocation* location = tree.location(node_);
     if (!location) {
-        setInfo(
-            tr("%1: %2 element(s)").arg(displayName(tree.text(node_))).arg(tree.childCount(node_)));
+        setInfo(tr("%1: %2 element(s)")
+                    .arg(shownName(tree.text(node_)), QString::number(tree.childCount(node_))));
         return;
     }
     location_ = *location;
@@ -186,7 +187,7 @@ void PreviewPane::load() {
     } catch (const std::exception& error) {
         bytes_.clear();
         showAs(PreviewMode::Hex);
-        setInfo(QString::fromLocal8Bit(error.what()));
+        setInfo(shownText(QString::fromLocal8Bit(error.what())));
         return;
     }
     showAs(modeOf(contentKind(bytes_, nameSuffix_)));
@@ -242,15 +243,13 @@ void PreviewPane::showPicture() {
 
 void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     if (decoded.image.isNull())
-        return fallBackToHex(tr("The picture cannot be decoded: %1").arg(decoded.error) +
+        return fallBackToHex(tr("The picture cannot be decoded: %1").arg(shownText(decoded.error)) +
                              readPart(location_.Size, bytes_.size()));
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
     setInfo(tr("Picture (%1): %2 x %3, %4 bits")
-                .arg(decoded.format)
-                .arg(decoded.image.width())
-                .arg(decoded.image.height())
-                .arg(decoded.depth));
+                .arg(decoded.format, QString::number(decoded.image.width()),
+                     QString::number(decoded.image.height()), QString::number(decoded.depth)));
 }
 
 void PreviewPane::showSound() {
@@ -261,7 +260,7 @@ void PreviewPane::showSound() {
     if (bytes_.startsWith("RIFF")) {
         const auto read = readWaveInfo(bytes_, location_.Size);
         if (const QString* error = std::get_if<QString>(&read))
-            return fallBackToHex(tr("The sound cannot be played: %1").arg(*error));
+            return fallBackToHex(tr("The sound cannot be played: %1").arg(shownText(*error)));
         const WaveInfo& wave = std::get<WaveInfo>(read);
         durationMs = wave.durationMs;
         info = tr("Sound (WAV): %1, %2 Hz, %3 bits, %4 channel(s)")
@@ -282,7 +281,7 @@ void PreviewPane::showRawPicture() {
     for (NodeId sibling : tree.children(tree.parent(node_)))
         if (const TEntryLocation* location = tree.location(sibling);
             location && sibling != node_ && location->Size >= MinPaletteBytes)
-            palettes.push_back({displayName(tree.text(sibling)), *location});
+            palettes.push_back({shownName(tree.text(sibling)), *location});
     raw_->showEntry(location_, palettes);
     pages_->setCurrentWidget(raw_);
     setInfo(tr("Raw picture: %1").arg(bytesText(location_.Size)));

@@ -1,6 +1,8 @@
 #include "RawPicturePreview.h"
 
+#include "EntryText.h"
 #include "PicturePreview.h"
+#include "PlainText.h"
 #include "PreviewContent.h"
 #include "archive/Archive.h"
 
@@ -27,7 +29,7 @@ constexpr qsizetype PaletteBytes = 768;
 RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     : QWidget(parent), archive_(archive), width_(new QSpinBox), offset_(new QSpinBox),
       format_(new QComboBox), palette_(new QComboBox), vga_(new QCheckBox(tr("&6-bit VGA"))),
-      status_(new QLabel), picture_(new PicturePreview) {
+      status_(newPlainLabel()), picture_(new PicturePreview) {
     width_->setRange(1, MaxWidth);
     width_->setValue(DefaultWidth);
     width_->setAccessibleName(tr("Width"));
@@ -132,7 +134,7 @@ void RawPicturePreview::redraw() {
                              : tr("%1 x %2 pixels").arg(image.width()).arg(image.height()));
     } catch (const std::exception& error) {
         picture_->showPicture({});
-        status_->setText(QString::fromLocal8Bit(error.what()));
+        status_->setText(shownText(QString::fromLocal8Bit(error.what())));
     }
 }
 

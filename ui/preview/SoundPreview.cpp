@@ -1,5 +1,7 @@
 #include "SoundPreview.h"
 
+#include "EntryText.h"
+#include "PlainText.h"
 #include "PreviewContent.h"
 #include "SoundPlayer.h"
 
@@ -11,7 +13,7 @@ namespace tarnvik::ui::preview {
 
 SoundPreview::SoundPreview(QWidget* parent)
     : QWidget(parent), play_(new QPushButton(tr("&Play"))), stop_(new QPushButton(tr("S&top"))),
-      length_(new QLabel), state_(new QLabel), player_(new SoundPlayer(this)) {
+      length_(newPlainLabel()), state_(newPlainLabel()), player_(new SoundPlayer(this)) {
     length_->setAccessibleName(tr("Length"));
     state_->setAccessibleName(tr("Sound state"));
     auto* layout = new QHBoxLayout(this);
@@ -36,7 +38,7 @@ SoundPreview::SoundPreview(QWidget* parent)
     });
     connect(player_, &SoundPlayer::cannotPlay, this, [this](const QString& reason) {
         cannotPlay_ = true;
-        state_->setText(tr("Cannot play: %1").arg(reason));
+        state_->setText(tr("Cannot play: %1").arg(shownText(reason)));
     });
     connect(player_, &SoundPlayer::playing, this, [this] { state_->setText(tr("Playing")); });
     connect(player_, &SoundPlayer::stopped, this, [this] {
