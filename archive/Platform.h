@@ -96,6 +96,7 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
                    std::error_code& error);
 // How many names (hard links) the file has.
 std::error_code linkCount(const Handle& file, std::uint64_t& count);
+// How the file stands now.
 std::error_code describe(const Handle& file, FileState& state);
 
 // --- Reading below a folder the user named (a mod folder)
