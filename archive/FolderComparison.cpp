@@ -3,119 +3,81 @@
 #include "ArchiveError.h"
 #include "ArchiveFile.h"
 #include "ExtractionPlan.h"
+#include "FolderStack.h"
 #include "Platform.h"
+#include "Replacement.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <memory>
+#include <optional>
 
 namespace tarnvik {
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 18;
-
-enum class OnDisk { Missing, File, Folder, Link, Other };
+using platform::ItemKind;
 
 // A folder's names and what each is, links not followed; sorted, so that the
 // files without an entry come in the same order on every run.
-using Listing = std::map<std::string, OnDisk>;
+using Listing = std::map<std::string, ItemKind>;
 
-OnDisk kindOf(const std::filesystem::file_status& status) {
-    switch (status.type()) {
-    case std::filesystem::file_type::regular:
-        return OnDisk::File;
-    case std::filesystem::file_type::directory:
-        return OnDisk::Folder;
-    case std::filesystem::file_type::symlink:
-        return OnDisk::Link;
-    default:
-        return OnDisk::Other;
-    }
-}
-
-// Reads the whole folder at once and lets it go, so that a deep tree holds
-// no descriptor per level.
-Listing listFolder(const std::string& path) {
-    Listing listing;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(platform::pathFromUtf8(path), error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        const std::filesystem::file_status status = entry->symlink_status(error);
-        if (error)
-            break;
-        listing.emplace(platform::utf8FromPath(entry->path().filename()), kindOf(status));
-    }
-    if (error)
+// Reads the whole folder at once, so that a folder need not stay open
+// while the entries in it are compared.
+Listing listed(const platform::Handle& folder, const std::string& path) {
+    std::vector<platform::FolderItem> items;
+    if (const std::error_code error = platform::listFolder(folder, items))
         throw ArchiveError::cannotOpen(path, error);
+    Listing listing;
+    for (platform::FolderItem& item : items)
+        listing.emplace(std::move(item.name), item.kind);
     return listing;
 }
 
-std::string described(OnDisk found) {
+// Folders held open on the way down: a few, and fewer where the process has
+// few descriptors to spare; the others are opened again when the walk comes
+// back to them.
+std::size_t heldFolders() {
+    return std::clamp<std::size_t>(platform::spareDescriptors() / 4, 1, 16);
+}
+
+std::string described(ItemKind found) {
     switch (found) {
-    case OnDisk::File:
+    case ItemKind::File:
         return "a file";
-    case OnDisk::Folder:
+    case ItemKind::Folder:
         return "a folder";
-    case OnDisk::Link:
+    case ItemKind::Link:
         return "a symbolic link";
     default:
         return "neither a file nor a folder";
     }
 }
 
-ReplacementError mismatch(const std::string& path, OnDisk found, TEntryKind expected) {
+ReplacementError mismatch(const std::string& path, ItemKind found, TEntryKind expected) {
     return ReplacementError(path + ": is " + described(found) + " where the archive has a " +
                             (expected == ekFolder ? "folder" : "file") +
-                            (found == OnDisk::Link ? "; links are not followed" : ""));
-}
-
-// Whether the file at `path` holds the entry's bytes exactly; an entry that
-// runs past the end of the archive holds no file's bytes.
-bool holdsEntry(const ArchiveFile& archive, const TEntryLocation& location, const std::string& path,
-                std::uint64_t& size) {
-    std::error_code error;
-    const platform::Handle file = platform::openForReading(platform::pathFromUtf8(path), error);
-    if (error)
-        throw ArchiveError::cannotOpen(path, error);
-    platform::FileIdentity identity;
-    if (const std::error_code failure = platform::identify(file, identity, size))
-        throw ArchiveError::cannotOpen(path, failure);
-    if (size != location.Size || std::uint64_t{location.Offset} + location.Size > archive.size())
-        return false;
-    const std::unique_ptr<char[]> buffer(new char[2 * ChunkSize]);
-    char* const stored = buffer.get() + ChunkSize;
-    for (std::uint64_t done = 0; done < size;) {
-        const auto count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, ChunkSize));
-        if (platform::readAt(file, done, buffer.get(), count, error) != count)
-            throw error ? ArchiveError::readError(error) : ArchiveError::readError();
-        if (archive.readAt(location.Offset + done, stored, count) != count)
-            return false;
-        if (!std::equal(buffer.get(), buffer.get() + count, stored))
-            return false;
-        done += count;
-    }
-    // A file that grew since it was measured holds more than the entry.
-    char more = 0;
-    const std::size_t extra = platform::readAt(file, size, &more, 1, error);
-    if (error)
-        throw ArchiveError::readError(error);
-    return extra == 0;
+                            (found == ItemKind::Link ? "; links are not followed" : ""));
 }
 
 class FolderWalk {
 public:
     FolderWalk(const ArchiveFile& archive, const EntryTree& tree, const std::string& folder,
                const ComparisonProgress& progress)
-        : archive_(archive), tree_(tree), folder_(folder), progress_(progress) {
-        while (folder_.size() > 1 && folder_.back() == '/')
-            folder_.pop_back();
+        : archive_(archive), tree_(tree), progress_(progress), folders_(heldFolders()),
+          reader_(archive) {
+        result_.folder = folder;
+        while (result_.folder.size() > 1 && result_.folder.back() == '/')
+            result_.folder.pop_back();
     }
 
     FolderComparison run() {
-        frames_.push_back({{}, listFolder(folder_), true});
+        std::error_code error;
+        platform::Handle root =
+            platform::openInputFolder(platform::pathFromUtf8(result_.folder), error);
+        if (error)
+            throw ArchiveError::cannotOpen(result_.folder, error);
+        frames_.push_back({{}, listed(root, result_.folder), true});
+        folders_.push({std::move(root), {}, 0});
         for (const ExtractionStep& step : planExtraction(tree_, {}).steps) {
             leaveBelow(step.depth);
             visit(step);
@@ -127,7 +89,8 @@ public:
 
 private:
     // A folder of the plan, and what its folder on disk holds that the plan
-    // has not named yet.
+    // has not named yet. The frames on disk come first: below a folder that
+    // is missing nothing is.
     struct Frame {
         std::string relative; // below the compared folder, "" for itself
         Listing listing;
@@ -138,13 +101,13 @@ private:
         return relative.empty() ? name : relative + '/' + name;
     }
     std::string onDisk(const std::string& relative) const {
-        return relative.empty() ? folder_ : folder_ + '/' + relative;
+        return relative.empty() ? result_.folder : result_.folder + '/' + relative;
     }
 
     void visit(const ExtractionStep& step) {
         Frame& parent = frames_.back();
         const std::string relative = below(parent.relative, step.outputName);
-        OnDisk found = OnDisk::Missing;
+        std::optional<ItemKind> found;
         if (const auto named = parent.listing.find(step.outputName);
             named != parent.listing.end()) {
             found = named->second;
@@ -152,32 +115,70 @@ private:
         }
         const TEntryKind kind = tree_.kind(step.node);
         if (kind == ekFolder) {
-            if (found == OnDisk::Folder)
-                frames_.push_back({relative, listFolder(onDisk(relative)), true});
-            else if (found == OnDisk::Missing)
+            if (!found)
                 frames_.push_back({relative, {}, false});
+            else if (*found == ItemKind::Folder)
+                enter(step.outputName, relative);
             else
-                throw mismatch(onDisk(relative), found, kind);
+                throw mismatch(onDisk(relative), *found, kind);
             return;
         }
-        if (found == OnDisk::Missing) {
+        if (!found) {
             ++result_.withoutFile;
             return;
         }
-        if (found == OnDisk::Other)
+        if (*found == ItemKind::Other)
             throw ArchiveError::cannotOpen(onDisk(relative), ExtractionErrc::NotARegularFile);
-        if (found != OnDisk::File)
-            throw mismatch(onDisk(relative), found, kind);
-        compare(step.node, onDisk(relative));
+        if (*found != ItemKind::File)
+            throw mismatch(onDisk(relative), *found, kind);
+        compare(step.node, step.outputName, relative);
     }
 
-    void compare(NodeId entry, const std::string& path) {
+    // The folder of the deepest frame, which is on disk, opened again from
+    // the compared folder if it was let go.
+    const platform::Handle& heldFolder() {
+        const std::string& relative = frames_.back().relative;
+        if (const std::error_code error = folders_.reach(relative))
+            throw ArchiveError::cannotOpen(onDisk(relative), error);
+        return folders_.deepest().handle;
+    }
+
+    // The folder `name` in the deepest frame's folder, as the next frame.
+    void enter(const std::string& name, const std::string& relative) {
+        std::error_code error;
+        platform::Handle folder = platform::openFolderBelow(heldFolder(), name, error);
+        platform::FileIdentity identity;
         std::uint64_t size = 0;
+        if (!error)
+            error = platform::identify(folder, identity, size);
+        // Something else than the folder listed is there now.
+        if (error == std::errc::file_exists)
+            error = ExtractionErrc::FolderReplaced;
+        if (error)
+            throw ArchiveError::cannotOpen(onDisk(relative), error);
+        Listing listing = listed(folder, onDisk(relative));
+        folders_.push({std::move(folder), identity, relative.size()});
+        frames_.push_back({relative, std::move(listing), true});
+    }
+
+    void compare(NodeId entry, const std::string& name, const std::string& relative) {
+        const std::string path = onDisk(relative);
+        std::error_code error;
+        const platform::Handle file = platform::openFileAt(heldFolder(), name, error);
+        // A link put where the file was listed.
+        if (error == std::errc::too_many_symbolic_link_levels)
+            throw mismatch(path, ItemKind::Link, ekFile);
+        if (error)
+            throw ArchiveError::cannotOpen(path, error);
         const TEntryLocation& location = *tree_.location(entry);
-        if (holdsEntry(archive_, location, path, size))
+        SourceBytes bytes = reader_.read(file, path, &location);
+        // An entry that runs past the end of the archive holds no file's
+        // bytes.
+        if (bytes.stored && bytes.size == location.Size &&
+            std::uint64_t{location.Offset} + location.Size <= archive_.size())
             result_.same.push_back(entry);
         else
-            result_.differing.push_back({entry, path, size});
+            result_.differing.push_back({std::move(bytes), entry, path, relative});
         ++filesDone_;
         bytesDone_ += location.Size;
         if (progress_ && !progress_(filesDone_, bytesDone_))
@@ -188,56 +189,60 @@ private:
     void leaveBelow(std::uint32_t depth) {
         while (frames_.size() > depth) {
             finish(frames_.back());
+            if (frames_.back().onDisk)
+                folders_.keep(frames_.size() - 1);
             frames_.pop_back();
         }
     }
 
-    // What is left in a folder is no entry's: its files, and those in the
-    // folders below it, are listed.
+    // What is left in the deepest frame's folder is no entry's: its files,
+    // and those in the folders below it, are listed.
     void finish(const Frame& frame) {
-        std::vector<std::pair<std::string, OnDisk>> pending;
+        if (frame.listing.empty())
+            return;
+        const platform::Handle& folder = heldFolder();
+        const std::size_t start = frame.relative.empty() ? 0 : frame.relative.size() + 1;
+        std::vector<std::pair<std::string, ItemKind>> pending;
         for (auto name = frame.listing.rbegin(); name != frame.listing.rend(); ++name)
             pending.emplace_back(below(frame.relative, name->first), name->second);
         while (!pending.empty()) {
             const auto [relative, found] = std::move(pending.back());
             pending.pop_back();
-            if (found != OnDisk::Folder) {
+            if (found != ItemKind::Folder) {
                 result_.withoutEntry.push_back(onDisk(relative));
                 continue;
             }
             // A folder no entry has that cannot be read, such as lost+found,
             // is listed itself: nothing in it would be put back anyway.
-            Listing inside;
-            try {
-                inside = listFolder(onDisk(relative));
-            } catch (const ArchiveError&) {
+            std::error_code error;
+            const platform::Handle inside =
+                platform::openFolderBelow(folder, std::string_view(relative).substr(start), error);
+            std::vector<platform::FolderItem> items;
+            if (!error)
+                error = platform::listFolder(inside, items);
+            if (error) {
                 result_.withoutEntry.push_back(onDisk(relative) + '/');
                 continue;
             }
-            for (auto name = inside.rbegin(); name != inside.rend(); ++name)
-                pending.emplace_back(below(relative, name->first), name->second);
+            std::sort(items.begin(), items.end(),
+                      [](const auto& a, const auto& b) { return a.name > b.name; });
+            for (platform::FolderItem& item : items)
+                pending.emplace_back(below(relative, item.name), item.kind);
         }
     }
 
     const ArchiveFile& archive_;
     const EntryTree& tree_;
-    std::string folder_;
     const ComparisonProgress& progress_;
     std::vector<Frame> frames_;
+    FolderStack folders_;
+    SourceReader reader_;
     FolderComparison result_;
     std::uint64_t filesDone_ = 0;
     std::uint64_t bytesDone_ = 0;
 };
 
 } // namespace
-
-std::vector<EntryReplacement> FolderComparison::replacements() const {
-    std::vector<EntryReplacement> all;
-    all.reserve(differing.size());
-    for (const Differing& file : differing)
-        all.push_back({file.entry, file.file});
-    return all;
-}
 
 FolderComparison compareWithFolder(const ArchiveFile& archive, const EntryTree& tree,
                                    const std::string& folder, const ComparisonProgress& progress) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "EntryTree.h"
-#include "Replacement.h"
+#include "SourceBytes.h"
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,16 @@ class ArchiveFile;
 // name the extraction plan gives it (safe names, ~N names, shortened names),
 // so a file extraction renamed maps back to its entry exactly.
 struct FolderComparison {
-    // An entry whose file holds other bytes.
-    struct Differing {
+    // An entry whose file holds other bytes: the file as it was compared,
+    // which writeReplacedArchive puts back only as it was.
+    struct Differing : SourceBytes {
         NodeId entry = NoNode;
-        std::string file; // the compared folder's path, "/", the names below it
-        std::uint64_t size = 0;
+        std::string file;  // the compared folder's path, "/", the names below it
+        std::string below; // the names below the folder alone
     };
 
+    // The folder as it was named, without a "/" at the end.
+    std::string folder;
     // In tree order.
     std::vector<Differing> differing;
     // Entries whose file holds their bytes, in tree order.
@@ -34,9 +38,6 @@ struct FolderComparison {
     std::vector<std::string> withoutEntry;
     // File entries with no file in the folder; they stay as they are.
     std::uint64_t withoutFile = 0;
-
-    // What puts the differing files back.
-    std::vector<EntryReplacement> replacements() const;
 };
 
 // Told after each file compared, with the bytes of the entries compared so
@@ -48,13 +49,15 @@ public:
     ComparisonCancelled() : std::runtime_error("cancelled") {}
 };
 
-// Compares `folder` with the archive. A symbolic link is never followed: one
-// where an entry goes is refused, as is a folder where a file goes, a file
-// where a folder goes, and anything that is not a regular file where a file
-// goes (a fifo is never opened). Throws ReplacementError for those, and
-// ArchiveError "Cannot open file <path>" or "Stream read error" for a folder
-// or file that cannot be read; the archive's own entries that run past its
-// end differ from any file.
+// Compares `folder` with the archive. Everything below the folder is reached
+// through the descriptor of the folder above it, and each file is opened
+// once and read through that one descriptor. A symbolic link is never
+// followed: one where an entry goes is refused, as is a folder where a file
+// goes, a file where a folder goes, and anything that is not a regular file
+// where a file goes (a fifo is never opened). Throws ReplacementError for
+// those and for a file of 4 GiB or more, and ArchiveError "Cannot open file
+// <path>" or "Stream read error" for a folder or file that cannot be read;
+// the archive's own entries that run past its end differ from any file.
 FolderComparison compareWithFolder(const ArchiveFile& archive, const EntryTree& tree,
                                    const std::string& folder,
                                    const ComparisonProgress& progress = {});

@@ -10,7 +10,8 @@
 namespace tarnvik {
 
 // The folders an extraction is in, from the output folder down to the one it
-// writes in, of which only the output folder and the deepest few are held
+// writes in (or a comparison, from the folder compared down to the one it
+// reads in), of which only the output folder and the deepest few are held
 // open: a descriptor for every level would run out on a deep tree long before
 // the file system does. A folder let go is opened again when the extraction
 // comes back to it, from the output folder and never through a link

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 // Every call of the library that touches the disk or maps memory, one file
 // per system (PlatformPosix.cpp, PlatformWindows.cpp); nothing else knows
@@ -71,6 +72,19 @@ struct FileIdentityHash {
     }
 };
 
+// What a file is and how it stood when asked: the same file, size and change
+// time later mean nothing wrote to it meanwhile, as far as the system can
+// tell.
+struct FileState {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    // The change time, which no one can set back: nanoseconds on a POSIX
+    // system, 100 ns on Windows.
+    std::int64_t changed = 0;
+
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
 // --- Reading the archive
 
 // A regular file, opened for reading only; never blocks on a fifo.
@@ -82,6 +96,27 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
                    std::error_code& error);
 // How many names (hard links) the file has.
 std::error_code linkCount(const Handle& file, std::uint64_t& count);
+// How the file stands now.
+std::error_code describe(const Handle& file, FileState& state);
+
+// --- Reading below a folder the user named (a mod folder)
+
+// Opens the folder at `path`, which must exist, to read below it; a link at
+// `path` itself is followed, as the user named it.
+Handle openInputFolder(const std::filesystem::path& path, std::error_code& error);
+
+enum class ItemKind { File, Folder, Link, Other };
+struct FolderItem {
+    std::string name;
+    ItemKind kind;
+};
+// What `folder` holds ("." and ".." left out), links not followed: a link
+// is a Link, as is a junction on Windows.
+std::error_code listFolder(const Handle& folder, std::vector<FolderItem>& items);
+// Opens the regular file `name` in `folder` for reading, never through a
+// link: a link (on Windows any reparse point) fails with ELOOP. Never blocks
+// on a fifo, which fails as NotARegularFile.
+Handle openFileAt(const Handle& folder, const std::string& name, std::error_code& error);
 
 // --- Writing by path (a file the user named)
 

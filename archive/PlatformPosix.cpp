@@ -252,6 +252,38 @@ std::size_t openDescriptors(rlim_t limit) {
     return count;
 }
 
+// Reading never blocks on a fifo, which is then refused.
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+// The file just opened, if it opened and is a regular file.
+Handle regularOnly(Handle file, std::error_code& error) {
+    if (!file.valid()) {
+        error = lastError();
+        return file;
+    }
+    struct stat status {};
+    if (::fstat(file.native(), &status) != 0)
+        error = lastError();
+    else if (S_ISDIR(status.st_mode))
+        error = std::make_error_code(std::errc::is_a_directory);
+    else if (!S_ISREG(status.st_mode))
+        error = ExtractionErrc::NotARegularFile;
+    return error ? Handle() : std::move(file);
+}
+
+ItemKind itemKind(unsigned char type) {
+    switch (type) {
+    case DT_REG:
+        return ItemKind::File;
+    case DT_DIR:
+        return ItemKind::Folder;
+    case DT_LNK:
+        return ItemKind::Link;
+    default:
+        return ItemKind::Other;
+    }
+}
+
 } // namespace
 
 Handle::~Handle() {
@@ -279,19 +311,7 @@ std::error_code Handle::close() {
 }
 
 Handle openForReading(const std::filesystem::path& path, std::error_code& error) {
-    Handle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid()) {
-        error = lastError();
-        return file;
-    }
-    struct stat status {};
-    if (::fstat(file.native(), &status) != 0)
-        error = lastError();
-    else if (S_ISDIR(status.st_mode))
-        error = std::make_error_code(std::errc::is_a_directory);
-    else if (!S_ISREG(status.st_mode))
-        error = ExtractionErrc::NotARegularFile;
-    return error ? Handle() : std::move(file);
+    return regularOnly(Handle(::open(path.c_str(), ReadFlags)), error);
 }
 
 std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64_t& size) {
@@ -328,6 +348,70 @@ std::error_code linkCount(const Handle& file, std::uint64_t& count) {
         return lastError();
     count = static_cast<std::uint64_t>(status.st_nlink);
     return {};
+}
+
+std::error_code describe(const Handle& file, FileState& state) {
+    struct stat status {};
+    if (::fstat(file.native(), &status) != 0)
+        return lastError();
+    state = {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
+             static_cast<std::uint64_t>(status.st_size),
+             std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+    return {};
+}
+
+Handle openInputFolder(const std::filesystem::path& path, std::error_code& error) {
+    Handle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        error = lastError();
+    return folder;
+}
+
+std::error_code listFolder(const Handle& folder, std::vector<FolderItem>& items) {
+    // A descriptor of its own, which the listing takes over and reads from
+    // its own position.
+    const int own = ::openat(folder.native(), ".", FolderFlags);
+    if (own < 0)
+        return lastError();
+    DIR* list = ::fdopendir(own);
+    if (!list) {
+        const std::error_code error = lastError();
+        ::close(own);
+        return error;
+    }
+    std::error_code error;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(list);
+        if (!entry) {
+            if (errno != 0)
+                error = lastError();
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(own, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                // Removed since it was listed: it is not there.
+                if (errno == ENOENT)
+                    continue;
+                error = lastError();
+                break;
+            }
+            type = IFTODT(status.st_mode);
+        }
+        items.push_back({std::string(name), itemKind(type)});
+    }
+    ::closedir(list);
+    return error;
+}
+
+Handle openFileAt(const Handle& folder, const std::string& name, std::error_code& error) {
+    return regularOnly(Handle(::openat(folder.native(), name.c_str(), ReadFlags | O_NOFOLLOW)),
+                       error);
 }
 
 Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {

@@ -116,8 +116,8 @@ std::wstring longPath(const std::filesystem::path& path) {
     return LR"(\\?\)" + full;
 }
 
-// The path the open folder has now, in \\?\ form, followed by `name`.
-std::wstring childPath(const Handle& folder, const std::string& name, std::error_code& error) {
+// The path the open folder has now, in \\?\ form.
+std::wstring folderPath(const Handle& folder, std::error_code& error) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = ::GetFinalPathNameByHandleW(native(folder), path.data(),
@@ -129,10 +129,17 @@ std::wstring childPath(const Handle& folder, const std::string& name, std::error
         }
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
         path.resize(length);
     }
+}
+
+// The path the open folder has now, followed by `name`.
+std::wstring childPath(const Handle& folder, const std::string& name, std::error_code& error) {
+    std::wstring path = folderPath(folder, error);
+    if (error)
+        return {};
     if (!path.ends_with(L'\\'))
         path += L'\\';
     path += pathFromUtf8(name).native();
@@ -325,6 +332,80 @@ std::error_code linkCount(const Handle& file, std::uint64_t& count) {
         return lastError();
     count = info.nNumberOfLinks;
     return {};
+}
+
+std::error_code describe(const Handle& file, FileState& state) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (!identifyOpen(native(file), info) ||
+        !::GetFileInformationByHandleEx(native(file), FileBasicInfo, &times, sizeof times))
+        return lastError();
+    state = {identityOf(info), (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+             times.ChangeTime.QuadPart};
+    return {};
+}
+
+// Held as a folder written below is (see above), so that it and the folders
+// above it stay where they are while it is read.
+Handle openInputFolder(const std::filesystem::path& path, std::error_code& error) {
+    Handle folder = openFolder(longPath(path), false, error);
+    if (error == std::errc::file_exists)
+        error = std::make_error_code(std::errc::not_a_directory);
+    return folder;
+}
+
+// Through the path the open folder has now, which it keeps while it is open.
+// Any reparse point is a link: one is never followed below the folder.
+std::error_code listFolder(const Handle& folder, std::vector<FolderItem>& items) {
+    std::error_code error;
+    const std::wstring path = childPath(folder, "*", error);
+    if (error)
+        return error;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastError();
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const DWORD attributes = found.dwFileAttributes;
+        const ItemKind kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ItemKind::Link
+                              : (attributes & FILE_ATTRIBUTE_DIRECTORY)   ? ItemKind::Folder
+                              : (attributes & FILE_ATTRIBUTE_DEVICE)      ? ItemKind::Other
+                                                                          : ItemKind::File;
+        items.push_back({utf8FromPath(std::filesystem::path(name)), kind});
+    } while (::FindNextFileW(search, &found));
+    if (::GetLastError() != ERROR_NO_MORE_FILES)
+        error = lastError();
+    ::FindClose(search);
+    return error;
+}
+
+// A link or junction is opened itself, and refused: a file is read only
+// where it is.
+Handle openFileAt(const Handle& folder, const std::string& name, std::error_code& error) {
+    const std::wstring path = childPath(folder, name, error);
+    if (error)
+        return Handle();
+    Handle file = adopt(::CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) {
+        error = lastError();
+        return file;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!identifyOpen(native(file), info))
+        error = lastError();
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        error = std::make_error_code(std::errc::is_a_directory);
+    else if (::GetFileType(native(file)) != FILE_TYPE_DISK)
+        error = ExtractionErrc::NotARegularFile;
+    return error ? Handle() : std::move(file);
 }
 
 Handle openForWriting(const std::filesystem::path& path, std::error_code& error) {

@@ -3,7 +3,9 @@
 #include "ArchiveError.h"
 #include "ArchiveFile.h"
 #include "Bytes.h"
+#include "FolderComparison.h"
 #include "Platform.h"
+#include "SourceBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -197,73 +199,146 @@ void copyRange(const platform::Handle& from, std::uint64_t position, std::uint64
     }
 }
 
-// A file of new bytes, read through once to measure it and let go: a
-// replacement of many entries would run out of descriptors holding them all.
+// New bytes for an entry: the file they were read from, as it was then. Its
+// descriptor was let go: a replacement of many entries would run out of
+// descriptors holding them all.
 struct Source {
-    std::string path;
-    platform::FileIdentity identity;
-    std::uint64_t size = 0;
-    // Whether these are the bytes the entry already holds at its offset.
-    bool stored = true;
+    NodeId entry = NoNode;
+    std::string shown; // the file in messages
+    std::string path;  // as named, or below the compared folder
+    SourceBytes bytes;
 };
 
-// Whether the `count` bytes at `done` of a new content are those `location`
-// holds there in the archive.
-bool holdsAlready(const ArchiveFile& archive, const TEntryLocation& location, std::uint64_t done,
-                  const char* bytes, std::size_t count, char* buffer) {
-    if (done + count > location.Size || location.Offset + done + count > archive.size())
-        return false;
-    std::error_code error;
-    if (platform::readAt(archive.handle(), location.Offset + done, buffer, count, error) != count)
-        throw ArchiveError::readError(error);
-    return std::equal(bytes, bytes + count, buffer);
-}
+// How the sources' files are opened again to be copied, and how one that
+// has changed since it was read is refused.
+class SourceFiles {
+public:
+    virtual ~SourceFiles() = default;
+    virtual platform::Handle open(const Source& source) = 0;
+    virtual ReplacementError changed(const Source& source) const = 0;
+};
 
-platform::Handle openSource(const std::string& path, platform::FileIdentity& identity) {
-    std::error_code error;
-    platform::Handle handle = platform::openForReading(platform::pathFromUtf8(path), error);
-    std::uint64_t size = 0;
-    if (!error)
-        error = platform::identify(handle, identity, size);
-    if (error)
-        throw ArchiveError::cannotOpen(path, error);
-    return handle;
-}
-
-// Opens the file of new bytes and reads it through: its size is what reading
-// gives, not what the system says (a file of /proc says 0), up to the 4 GiB
-// that no entry reaches past. `buffer` holds 2 * CopyBufferSize bytes.
-Source readSource(const std::string& path, const ArchiveFile& archive,
-                  const TEntryLocation* location, char* buffer) {
-    Source source;
-    source.path = path;
-    const platform::Handle handle = openSource(path, source.identity);
-    source.stored = location != nullptr;
-    char* const stored = buffer + CopyBufferSize;
-    while (source.size < FieldLimit) {
-        std::error_code error;
-        const std::size_t count =
-            platform::readAt(handle, source.size, buffer, CopyBufferSize, error);
-        if (error)
-            throw ArchiveError::readError(error);
-        if (count == 0)
-            break;
-        source.stored =
-            source.stored && holdsAlready(archive, *location, source.size, buffer, count, stored);
-        source.size += count;
+// Files the user named, opened by their paths, a link as a path leads.
+class NamedFiles : public SourceFiles {
+public:
+    platform::Handle open(const Source& source) override { return openNamed(source.path); }
+    ReplacementError changed(const Source& source) const override {
+        return ReplacementError(source.shown + " changed since it was read; nothing written");
     }
-    return source;
-}
 
-// Copies the bytes measured, from the file measured: another file put under
-// its name meanwhile is refused, and one that has shrunk is a short read.
-void copySource(const Source& source, const platform::Handle& to, Tally& tally) {
-    platform::FileIdentity identity;
-    const platform::Handle handle = openSource(source.path, identity);
-    if (identity != source.identity)
-        throw ReplacementError(source.path + ": was replaced by another file while it was read");
-    copyRange(handle, 0, source.size, to, ArchiveError::readError(), tally);
-}
+    static platform::Handle openNamed(const std::string& path) {
+        std::error_code error;
+        platform::Handle file = platform::openForReading(platform::pathFromUtf8(path), error);
+        if (error)
+            throw ArchiveError::cannotOpen(path, error);
+        return file;
+    }
+};
+
+// The files of a compared folder, opened again as the comparison opened
+// them: below the folder's own descriptor, a name at a time, never through a
+// link. They come in tree order, those of a folder together, so the last
+// folder stays open for the next file.
+class ComparedFiles : public SourceFiles {
+public:
+    explicit ComparedFiles(const std::string& folder) : folderPath_(folder) {}
+
+    platform::Handle open(const Source& source) override {
+        std::error_code error;
+        if (!folder_.valid()) {
+            folder_ = platform::openInputFolder(platform::pathFromUtf8(folderPath_), error);
+            if (error)
+                throw ArchiveError::cannotOpen(folderPath_, error);
+        }
+        const std::size_t slash = source.path.rfind('/');
+        const std::string subfolder =
+            slash == std::string::npos ? std::string() : source.path.substr(0, slash);
+        if (!subfolder.empty() && (subfolder != subfolderPath_ || !subfolder_.valid())) {
+            subfolder_ = platform::openFolderBelow(folder_, subfolder, error);
+            subfolderPath_ = subfolder;
+        }
+        platform::Handle file;
+        if (!error)
+            file = platform::openFileAt(subfolder.empty() ? folder_ : subfolder_,
+                                        source.path.substr(slash + 1), error);
+        if (!error)
+            return file;
+        if (isGone(error))
+            throw changed(source);
+        throw ArchiveError::cannotOpen(source.shown, error);
+    }
+
+    ReplacementError changed(const Source& source) const override {
+        return ReplacementError(source.shown + " changed since it was compared; nothing written");
+    }
+
+private:
+    // Whether the failure says the file compared is not there: it, or a
+    // folder above it, was removed or replaced, by a link among others.
+    static bool isGone(const std::error_code& error) {
+        return error == std::errc::no_such_file_or_directory ||
+               error == std::errc::too_many_symbolic_link_levels ||
+               error == std::errc::not_a_directory || error == std::errc::file_exists ||
+               error == std::errc::is_a_directory || error == ExtractionErrc::NotARegularFile;
+    }
+
+    std::string folderPath_;
+    platform::Handle folder_;
+    std::string subfolderPath_;
+    platform::Handle subfolder_;
+};
+
+// Copies the bytes of sources to the new archive: those the archive holds
+// already from there, the others from their files opened again, which must
+// be as they were read (the same file, size and change time), and whose
+// bytes are hashed as they are copied, so that no other bytes than those
+// read get in.
+class SourceCopier {
+public:
+    SourceCopier(const ArchiveFile& archive, const EntryTree& tree, SourceFiles& files)
+        : archive_(archive), tree_(tree), files_(files), buffer_(new char[CopyBufferSize]) {}
+
+    void copy(const Source& source, const platform::Handle& to, Tally& tally) {
+        const std::uint64_t size = source.bytes.size;
+        if (source.bytes.stored) {
+            copyRange(archive_.handle(), tree_.location(source.entry)->Offset, size, to,
+                      ArchiveError::readError(), tally);
+            return;
+        }
+        const platform::Handle file = files_.open(source);
+        platform::FileState now;
+        if (const std::error_code error = platform::describe(file, now))
+            throw ArchiveError::readError(error);
+        if (now != source.bytes.file)
+            throw files_.changed(source);
+        for (std::uint64_t done = 0; done < size;) {
+            const auto chunk =
+                static_cast<std::size_t>(std::min<std::uint64_t>(size - done, CopyBufferSize));
+            std::error_code error;
+            if (platform::readAt(file, done, buffer_.get(), chunk, error) != chunk) {
+                if (error)
+                    throw ArchiveError::readError(error);
+                throw files_.changed(source);
+            }
+            digest_.update(buffer_.get(), chunk);
+            if (const std::error_code writeFailure = platform::writeAll(to, buffer_.get(), chunk))
+                throw ArchiveError::writeError(writeFailure);
+            done += chunk;
+            tally.add(chunk);
+        }
+        if (digest_.finish() != source.bytes.digest)
+            throw files_.changed(source);
+    }
+
+private:
+    const ArchiveFile& archive_;
+    const EntryTree& tree_;
+    SourceFiles& files_;
+    std::unique_ptr<char[]> buffer_;
+    // Left in the middle of a file by a copy that throws, which ends the
+    // write.
+    Sha256Digest digest_;
+};
 
 void writeField(const platform::Handle& to, std::uint32_t value) {
     const std::array<unsigned char, 4> bytes{
@@ -444,22 +519,27 @@ void ReplacedArchive::publish() {
     platform::syncFolder(folder_);
 }
 
-ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
-                                     const ArchiveLayout& layout,
-                                     const std::vector<EntryReplacement>& replacements,
-                                     const ReplacementOutput& output,
-                                     const ReplacementProgress& progress) {
-    std::vector<Source> sources;
-    const std::unique_ptr<char[]> buffer(new char[2 * CopyBufferSize]);
+// The write both kinds of sources share; a friend of ReplacedArchive.
+class ReplacementWriter {
+public:
+    static ReplacedArchive write(const ArchiveFile& archive, const EntryTree& tree,
+                                 const ArchiveLayout& layout, const std::vector<Source>& sources,
+                                 SourceFiles& files, const ReplacementOutput& output,
+                                 const ReplacementProgress& progress);
+};
+
+ReplacedArchive ReplacementWriter::write(const ArchiveFile& archive, const EntryTree& tree,
+                                         const ArchiveLayout& layout,
+                                         const std::vector<Source>& sources, SourceFiles& files,
+                                         const ReplacementOutput& output,
+                                         const ReplacementProgress& progress) {
     std::vector<NodeId> entries;
     std::vector<std::uint64_t> sizes;
     std::vector<bool> stored;
-    for (const EntryReplacement& replacement : replacements) {
-        sources.push_back(readSource(replacement.source, archive, tree.location(replacement.entry),
-                                     buffer.get()));
-        entries.push_back(replacement.entry);
-        sizes.push_back(sources.back().size);
-        stored.push_back(sources.back().stored);
+    for (const Source& source : sources) {
+        entries.push_back(source.entry);
+        sizes.push_back(source.bytes.size);
+        stored.push_back(source.bytes.stored);
     }
     const ReplacementPlan plan =
         planReplacement(tree, layout, archive.size(), entries, sizes, stored);
@@ -484,6 +564,7 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
     for (const std::size_t content : plan.appended)
         total += sizes[content];
     Tally tally(progress, total);
+    SourceCopier copier(archive, tree, files);
     const ArchiveError archiveShort = ArchiveError::readError();
     std::uint64_t position = 0;
     for (const ReplacementPlan::Piece& piece : plan.pieces) {
@@ -492,13 +573,13 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
             writeField(file, piece.value);
             tally.add(4);
         } else {
-            copySource(sources[piece.content], file, tally);
+            copier.copy(sources[piece.content], file, tally);
         }
         position = piece.position + piece.length;
     }
     copyRange(archive.handle(), position, archive.size() - position, file, archiveShort, tally);
     for (const std::size_t content : plan.appended)
-        copySource(sources[content], file, tally);
+        copier.copy(sources[content], file, tally);
 
     if (!output.backup.empty()) {
         std::error_code error;
@@ -513,6 +594,35 @@ ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree
                   tally);
     }
     return replaced;
+}
+
+ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                                     const ArchiveLayout& layout,
+                                     const std::vector<EntryReplacement>& replacements,
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress) {
+    SourceReader reader(archive);
+    std::vector<Source> sources;
+    for (const EntryReplacement& replacement : replacements) {
+        const platform::Handle file = NamedFiles::openNamed(replacement.source);
+        sources.push_back(
+            {replacement.entry, replacement.source, replacement.source,
+             reader.read(file, replacement.source, tree.location(replacement.entry))});
+    }
+    NamedFiles files;
+    return ReplacementWriter::write(archive, tree, layout, sources, files, output, progress);
+}
+
+ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                                     const ArchiveLayout& layout,
+                                     const FolderComparison& comparison,
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress) {
+    std::vector<Source> sources;
+    for (const FolderComparison::Differing& file : comparison.differing)
+        sources.push_back({file.entry, file.file, file.below, file});
+    ComparedFiles files(comparison.folder);
+    return ReplacementWriter::write(archive, tree, layout, sources, files, output, progress);
 }
 
 } // namespace tarnvik

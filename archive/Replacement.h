@@ -12,6 +12,8 @@
 namespace tarnvik {
 
 class ArchiveFile;
+class ReplacementWriter;
+struct FolderComparison;
 
 enum class ArchiveFormat { Bundle, DataFile };
 
@@ -112,11 +114,7 @@ public:
     void publish();
 
 private:
-    friend ReplacedArchive writeReplacedArchive(const ArchiveFile&, const EntryTree&,
-                                                const ArchiveLayout&,
-                                                const std::vector<EntryReplacement>&,
-                                                const ReplacementOutput&,
-                                                const ReplacementProgress&);
+    friend class ReplacementWriter;
     ReplacedArchive(const std::string& output, platform::NewFileAccess access);
 
     // Folders made for the output, deepest first: removed again (those still
@@ -140,12 +138,27 @@ private:
 
 // Writes `archive` with the replacements as the new file `output.path`, to
 // be published (replacing one that is there, never `archive` itself; never a
-// device, fifo or socket). Throws ReplacementError or ArchiveError; nothing
-// is left behind on an error. Throws ReplacementCancelled when `progress`
-// says to stop.
+// device, fifo or socket). Each file is read through first (SourceReader),
+// and copied only as it was then: one that has changed since is refused with
+// ReplacementError "<file> changed since it was read; nothing written".
+// Throws ReplacementError or ArchiveError; nothing is left behind on an
+// error. Throws ReplacementCancelled when `progress` says to stop.
 ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
                                      const ArchiveLayout& layout,
                                      const std::vector<EntryReplacement>& replacements,
+                                     const ReplacementOutput& output,
+                                     const ReplacementProgress& progress = {});
+
+// The same with the files of `comparison` that differ from their entries,
+// each with the bytes it held when it was compared, and only those: a file
+// is opened again as the comparison opened it, below the folder's own
+// descriptor and never through a link, and taken only while it is the same
+// file with the same size and change time; the bytes copied are hashed and
+// must be the ones compared. Otherwise it is refused with ReplacementError
+// "<file> changed since it was compared; nothing written".
+ReplacedArchive writeReplacedArchive(const ArchiveFile& archive, const EntryTree& tree,
+                                     const ArchiveLayout& layout,
+                                     const FolderComparison& comparison,
                                      const ReplacementOutput& output,
                                      const ReplacementProgress& progress = {});
 

@@ -74,8 +74,11 @@ std::vector<EntryReplacement> namedReplacements(const CommandLine& line, const E
     return replacements;
 }
 
+// Writes the new archive where the command line says, its new bytes those
+// `replacements` names: PATH=FILE's files, or a compared folder's.
+template <typename Replacements>
 void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& loaded,
-                  const std::vector<EntryReplacement>& replacements) {
+                  const Replacements& replacements) {
     const ArchiveFormat format =
         line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
     const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
@@ -99,7 +102,8 @@ void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& l
 
 // Puts back the files of the folder that differ from their entries, in one
 // write, and reports after it, so that the report never tells of a write
-// that failed. In place, an archive the folder does not change is left as
+// that failed; the sizes it tells are those written, as a file goes in with
+// the bytes compared or not at all. In place, an archive the folder does not change is left as
 // it is, without a backup; -o writes its copy all the same.
 void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResult& loaded,
                        std::ostream& out, Progress& progress) {
@@ -124,7 +128,7 @@ void replaceFromFolder(const CommandLine& line, Archive& archive, const LoadResu
     std::ostringstream report;
     writeFolderReport(archive.tree(), comparison, line.dryRun, line.json, report);
     if (write)
-        writeArchive(line, archive, loaded, comparison.replacements());
+        writeArchive(line, archive, loaded, comparison);
     out << report.view();
     out.flush();
     if (!out)

@@ -134,8 +134,8 @@ void ReplaceFromFolder::replace() {
         const ArchiveLayout layout = archiveLayout(
             *file, kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile,
             loaded.recordsRead);
-        replaced.emplace(writeReplacedArchive(*file, tree, layout, comparison.replacements(),
-                                              output, [&](std::uint64_t done, std::uint64_t total) {
+        replaced.emplace(writeReplacedArchive(*file, tree, layout, comparison, output,
+                                              [&](std::uint64_t done, std::uint64_t total) {
                                                   return progress.advance(done, total);
                                               }));
     });

@@ -141,6 +141,30 @@ TEST(ReplaceFromFolderUnderALimit, PutsBackAThousandFilesWithSixteenDescriptors)
     ASSERT_EQ(runTool({"extract", "-o", "AGAIN", "OUT.DAT"}, dir.path()).status, 0);
     EXPECT_EQ(diskListing(dir / "AGAIN"), diskListing(dir / "X"));
 }
+
+// A folder 2,000 deep, paths of 34,000 bytes, whose deepest file and one
+// come back to differ from the archive: compared and put back with a few
+// folders held at a time, each opened again below the folder.
+TEST(ReplaceFromFolderUnderALimit, PutsBackFilesTwoThousandFoldersDeep) {
+    const std::string original = dataFileChain(2000, LongName, 1000);
+    std::string changed = original;
+    for (const std::string level : {"level 2000\n", "level 1500\n"})
+        changed.replace(changed.find(level), 5, "LEVEL");
+    TempDir dir;
+    writeFile(dir / "ORIGINAL.DAT", original);
+    ASSERT_EQ(runTool({"extract", "-o", "X", "ORIGINAL.DAT"}, dir.path()).status, 0);
+    writeFile(dir / "CHANGED.DAT", changed);
+    ToolProcess process;
+    process.descriptorLimit = 16;
+
+    const ToolRun run =
+        runTool({"replace", "-o", "OUT.DAT", "CHANGED.DAT", "--from", "X"}, dir.path(), process);
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("\n2 entries replaced, 1999 the same, 0 files without an "
+                                  "entry, 0 entries without a file\n"));
+    EXPECT_TRUE(readFile(dir / "OUT.DAT") == original);
+}
 #endif
 
 } // namespace

@@ -5,10 +5,17 @@
 #include "fixture/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <thread>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#endif
 
 using namespace tarnvik;
 using namespace tarnvik::cli::test;
@@ -195,6 +202,106 @@ TEST(ReplaceFromFolderExtras, AFolderNameThatIsNotUtf8IsReportedAsValidUtf8) {
                      "\"old_size\":3,\"new_size\":3}",
                      "{\"change\":\"no-entry\",\"file\":\"caf\\\\xE9/b.txt\"}"}));
 }
+#endif
+
+#ifndef _WIN32
+// The names below `root`, sorted.
+Lines namesBelow(const fs::path& root) {
+    Lines names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(entry.path().lexically_relative(root).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether the process has `file` open.
+bool hasOpen(pid_t pid, const fs::path& file) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(fd.path(), unreadable) == file)
+            return true;
+    }
+    return false;
+}
+
+// Stops the process while it has `file` open, and tells whether it did.
+bool stopWhileOpen(pid_t pid, const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hasOpen(pid, file) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(pid, SIGSTOP);
+    // Left to be waited for by whoever started it.
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+           info.si_code == CLD_STOPPED && hasOpen(pid, file);
+}
+
+// A change to the edited a.txt, once the tool has compared it.
+struct LateChange {
+    std::string title;
+    std::function<void(const fs::path& work)> make;
+};
+
+void PrintTo(const LateChange& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class ChangedAfterComparing : public testing::TestWithParam<LateChange> {};
+
+// The archive holds a.txt, then half a gigabyte of z.bin; the folder holds
+// a.txt edited and z.bin as it is. The tool is stopped while it compares
+// z.bin, a.txt is changed, and the tool goes on: it writes nothing, neither
+// bytes it did not compare nor a size it did not report.
+TEST_P(ChangedAfterComparing, IsRefusedAndNothingIsWritten) {
+    constexpr std::uint32_t Big = 512u << 20;
+    constexpr std::uint64_t Stored = BundleDirectoryPosition + 2 * BundleRecordSize;
+    TempDir work;
+    std::string image =
+        bundleImage({{"\\a.txt", 9, Stored - 24}, {"\\z.bin", Big, Stored + 9 - 24}});
+    ASSERT_EQ(image.size(), Stored);
+    writeFile(work / "BUNDLE.000", image + "original!");
+    fs::resize_file(work / "BUNDLE.000", Stored + 9 + Big);
+    fs::create_directory(work / "X");
+    writeFile(work / "X/a.txt", "edited, longer!");
+    writeFile(work / "X/z.bin", "");
+    fs::resize_file(work / "X/z.bin", Big);
+    writeFile(work / "private.txt", "the user's own secret bytes");
+    fs::permissions(work / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path big = fs::canonical(work / "X/z.bin");
+    bool caught = false;
+    Lines changed;
+
+    const ToolRun run = runTool(
+        {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"}, work.path(),
+        {.out = {}, .fileSizeLimit = 0, .unprivileged = false, .whileRunning = [&](pid_t pid) {
+             caught = stopWhileOpen(pid, big);
+             if (caught)
+                 GetParam().make(work.path());
+             changed = namesBelow(work.path());
+             ::kill(pid, SIGCONT);
+         }});
+
+    ASSERT_TRUE(caught) << "the tool was never seen comparing z.bin";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnvik-cli: X/a.txt changed since it was compared; nothing written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(namesBelow(work.path()), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChangedAfterComparing,
+    testing::Values(LateChange{"SwappedForALinkToAPrivateFile",
+                               [](const fs::path& work) {
+                                   fs::remove(work / "X/a.txt");
+                                   fs::create_symlink("../private.txt", work / "X/a.txt");
+                               }},
+                    LateChange{"Grown",
+                               [](const fs::path& work) {
+                                   std::ofstream(work / "X/a.txt", std::ios::app)
+                                       << " And thirty bytes more at once";
+                               }}),
+    [](const auto& row) { return row.param.title; });
 #endif
 
 const std::string Euros(150, '\x80');

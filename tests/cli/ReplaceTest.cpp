@@ -636,6 +636,18 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "tarnvik-cli: the new bytes would end beyond 4 GiB, where the archive's 32-bit "
                 "offsets cannot reach\n"},
+        // A sparse file the system tells the size of at once, which reading
+        // through would take seconds.
+        Refusal{"NewBytesOfFiveGiB",
+                [](const fs::path& work) {
+                    writeFile(work / "huge.bin", "");
+                    fs::resize_file(work / "huge.bin", std::uint64_t{5} << 30);
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "b.bin#1=huge.bin"},
+                {},
+                1,
+                "tarnvik-cli: huge.bin: is 4 GiB or larger, more than an entry's 32-bit size "
+                "can hold\n"},
         Refusal{"MissingFile",
                 {},
                 {"replace", "-o", "OUT", "BUNDLE.000", "b.bin#1=none.bin"},
@@ -736,6 +748,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {.out = {}, .fileSizeLimit = 0, .unprivileged = true, .whileRunning = {}},
                 1,
                 "tarnvik-cli: Cannot open file X/b~2.bin: Permission denied; nothing written\n"},
+        Refusal{"FileOfFiveGiB",
+                [](const fs::path& work) {
+                    extracted(work);
+                    fs::resize_file(work / "X/b~2.bin", std::uint64_t{5} << 30);
+                },
+                {"replace", "-o", "OUT", "BUNDLE.000", "--from", "X"},
+                {},
+                1,
+                "tarnvik-cli: X/b~2.bin: is 4 GiB or larger, more than an entry's 32-bit size "
+                "can hold\n"},
         Refusal{"DiskFull",
                 [](const fs::path& work) {
                     fs::create_directory(work / "X");

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -221,6 +222,59 @@ private slots:
                               QStringLiteral(": is a folder where the archive has a file."));
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    // The dialog sits between the comparison and the write for as long as
+    // the user likes: a file changed meanwhile is not written, neither in
+    // place nor into a copy.
+    void aFileChangedWhileTheDialogIsOpenIsRefused_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("intoCopy");
+#ifndef _WIN32
+        // Windows lets only administrators make links.
+        QTest::newRow("swapped for a link, in place") << QStringLiteral("link") << false;
+        QTest::newRow("swapped for a link, into a copy") << QStringLiteral("link") << true;
+#endif
+        QTest::newRow("grown, in place") << QStringLiteral("grown") << false;
+    }
+
+    void aFileChangedWhileTheDialogIsOpenIsRefused() {
+        QFETCH(QString, change);
+        QFETCH(bool, intoCopy);
+        Window window;
+        writeFile(window.dir / "private.txt", "the user's own secret bytes");
+        fs::permissions(window.dir / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path file = window.dir / "X/data/a.txt";
+        Confirmation seen;
+        const DialogScript::Step clickReplace =
+            confirm(seen, intoCopy ? "intoCopy" : "inPlace", "Replace");
+        QString message;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X"))).then([&](QWidget& dialog) {
+            if (change == QLatin1String("link")) {
+                fs::remove(file);
+                fs::create_symlink(window.dir / "private.txt", file);
+            } else {
+                std::ofstream(file, std::ios::app) << " and more";
+            }
+            clickReplace(dialog);
+        });
+        if (intoCopy)
+            script.then(chooseFile(qPath(window.dir / "patched.000")));
+        script.then(readBox(message));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(message, qPath(window.dir / "X" / "data" / "a.txt") +
+                              QStringLiteral(" changed since it was compared; nothing written."));
+        QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
+        QStringList left;
+        for (const auto& entry : fs::directory_iterator(window.dir.path()))
+            left << qPath(entry.path().filename());
+        left.sort();
+        QCOMPARE(left, (QStringList{"BUNDLE.000", "X", "private.txt"}));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - BUNDLE.000"));
     }
 
     // Work that takes long shows its progress over the window, and Cancel
