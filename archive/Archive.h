@@ -22,8 +22,9 @@ public:
     virtual void endBusy() = 0;
 };
 
-// The one archive that is open and the tree of its entries. A load lets the
-// previous archive go first, so a failed load leaves none open; the tree is
+// The one archive that is open and the tree of its entries. A load takes
+// the previous archive's place only once it has read the whole directory,
+// so a failed load leaves the previous archive open as it was; the tree is
 // empty whenever no archive is open, so no location of a closed archive is
 // ever at hand.
 class Archive {
@@ -32,6 +33,8 @@ public:
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
+    // Takes the place of this archive, leaving `other` with none open.
+    Archive& operator=(Archive&& other) noexcept;
 
     // Both throw ArchiveError "Cannot open file <fileName>"; a directory that
     // ends early is reported in the result, not thrown.

@@ -131,6 +131,11 @@ void TFormMain::createControls() {
     previewPane_ = new preview::PreviewPane(archive_);
     listAndPreview_ = newListAndPreview(*find_->field(), *PanelRight, *previewPane_);
     splitter_ = newSplitter(*TreeView, *listAndPreview_, ClientSize.width());
+    // Tab goes from the tree to the find field, while it shows, and on to
+    // the list, in the order they are seen.
+    QWidget::setTabOrder(TreeView, find_->field());
+    QWidget::setTabOrder(find_->field(), listStyleView_);
+    QWidget::setTabOrder(listStyleView_, reportView_);
 
     status_ = std::make_unique<StatusPanels>();
     StatusBar = status_->bar();
@@ -256,14 +261,19 @@ bool TFormMain::logoScreenShown() const {
 }
 
 // While the logo covers the client area, the client area is the logo as far
-// as a screen reader can tell; under the panes it is only their container.
+// as a screen reader can tell, and takes the keys that show the panes; under
+// the panes it is only their container, which Tab passes by.
 void TFormMain::setPanesVisible(bool visible) {
+    const bool hadFocus = client_->hasFocus();
     splitter_->setVisible(visible);
+    client_->setFocusPolicy(visible ? Qt::NoFocus : Qt::StrongFocus);
     client_->setAccessibleName(visible ? QString() : tr("%1 logo").arg(applicationTitle()));
     client_->setAccessibleDescription(visible ? QString()
                                               : tr("Click or press a key to show the archive."));
     if (!visible)
         client_->setFocus();
+    else if (hadFocus)
+        TreeView->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::miAbout1Click() {
@@ -447,9 +457,16 @@ void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> 
 }
 
 void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>& result) {
-    TreeView->expand(treeModel_->rootIndex());
+    const QModelIndex root = treeModel_->rootIndex();
+    TreeView->expand(root);
     // Opened from the logo screen, the archive is what the user wants to see.
     setPanesVisible(true);
+    // The keyboard starts on the archive's root, so that the first key
+    // already moves through it.
+    if (root.isValid()) {
+        TreeView->setCurrentIndex(root);
+        TreeView->setFocus(Qt::OtherFocusReason);
+    }
     if (result)
         warnIfIncomplete(path, *result);
 }
@@ -462,11 +479,16 @@ void TFormMain::showArchiveTitle(const QString& path) {
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
-// none. A load empties the list first: its rows belong to the archive that
-// is let go.
+// none. The archive is read before anything of the open one is let go, so
+// that one that fails to load leaves the window as it was; the list is
+// emptied before the tree changes, as its rows belong to the archive let go.
 std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filterIndex) {
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
+    const std::string fileName = libraryPath(path);
+    Archive loaded;
+    const LoadResult result =
+        filterIndex == 1 ? loaded.LoadBundle(fileName, this) : loaded.LoadDataFile(fileName, this);
     compare_->end();
     previewPane_->clear();
     hideFindField();
@@ -479,21 +501,12 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     archiveKind_ = filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     ListViewChange();
     showStartStatus();
-    const std::string fileName = libraryPath(path);
     treeModel_->beginReplace();
-    try {
-        const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
-                                                   : archive_.LoadDataFile(fileName, this);
-        treeModel_->endReplace();
-        setArchiveActionsEnabled();
-        showArchiveTitle(path);
-        return result;
-    } catch (...) {
-        treeModel_->endReplace();
-        setArchiveActionsEnabled();
-        showArchiveTitle(path);
-        throw;
-    }
+    archive_ = std::move(loaded);
+    treeModel_->endReplace();
+    setArchiveActionsEnabled();
+    showArchiveTitle(path);
+    return result;
 }
 
 void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) {

@@ -1,6 +1,7 @@
 #include "archive/Archive.h"
 
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveFile.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -39,7 +40,7 @@ std::string openError(Archive& archive, const std::string& path) {
     return "no error";
 }
 
-TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
+TEST(OpenFailure, ReportsThePathAndKeepsThePreviousArchive) {
     TempDir dir;
     writeFile(dir / "BUNDLE.000", bundleImage({{"\\a", 1, 0}}));
     std::vector<std::string> paths = {(dir / "missing").string(), dir.path().string()};
@@ -50,10 +51,11 @@ TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
     for (const std::string& path : paths) {
         Archive archive;
         archive.LoadBundle(dir / "BUNDLE.000");
+        const ArchiveFile* file = archive.file();
 
         EXPECT_EQ(openError(archive, path), "Cannot open file " + path);
-        EXPECT_FALSE(archive.isOpen()) << path;
-        EXPECT_TRUE(archive.tree().empty()) << path;
+        EXPECT_EQ(archive.file(), file) << path;
+        EXPECT_EQ(treeListing(archive.tree()), (Lines{"BUNDLE.000/", "  a 1@24"})) << path;
     }
 }
 

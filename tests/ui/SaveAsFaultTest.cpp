@@ -188,7 +188,7 @@ private slots:
         QTest::newRow("unreadable") << "BUNDLE.000" << 1 << "Permission denied";
     }
 
-    // The archive shown before is let go, and none is left open.
+    // The archive shown before stays open, as it was.
     void openFails() {
         QFETCH(QString, name);
         QFETCH(int, filterIndex);
@@ -215,9 +215,9 @@ private slots:
         QCOMPARE(window.dialogs.errors,
                  QStringList{QStringLiteral("Cannot open file %1.\n%2.")
                                  .arg(QString::fromStdString(path.string()), reason)});
-        QVERIFY(!window.form.archive().isOpen());
-        QCOMPARE(window.form.treeModel()->rowCount(), 0);
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.archivePath(), QString::fromStdString((dir / "GOOD.DAT").string()));
+        QCOMPARE(window.form.treeModel()->rowCount(), 1);
+        QCOMPARE(window.form.listModel()->rowCount(), static_cast<int>(ThreeFiles.size()));
         QCOMPARE(window.form.busyDepth(), 0);
     }
 };
