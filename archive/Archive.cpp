@@ -79,6 +79,10 @@ std::size_t Archive::readEntry(const TEntryLocation& location, std::uint32_t off
     return ReadEntry(*FArchive, location, offset, count, buffer);
 }
 
+bool Archive::unchangedOnDisk() const {
+    return FArchive && FArchive->unchangedAt(FArchive->path());
+}
+
 void Archive::close() {
     FArchive.reset();
     tree_ = {};

@@ -58,6 +58,11 @@ public:
 
     void close();
     bool isOpen() const { return FArchive != nullptr; }
+    // Whether the open archive is still the file that was read, as its path
+    // names it now (ArchiveFile::unchangedAt): otherwise the locations of
+    // the tree point at other bytes, and nothing is to be read by them.
+    // False when none is open.
+    bool unchangedOnDisk() const;
     // The open archive file; null when none is open.
     const ArchiveFile* file() const { return FArchive.get(); }
     // The same, for work that may outlive the archive being open here (a

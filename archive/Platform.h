@@ -76,6 +76,19 @@ struct FileIdentityHash {
 // A regular file, opened for reading only; never blocks on a fifo.
 Handle openForReading(const std::filesystem::path& path, std::error_code& error);
 std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64_t& size);
+// How a file stands: which it is, its length, and when it last changed
+// (its status change time; on Windows its last write), which writing it
+// anew changes even at the same length.
+struct FileState {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t changed = 0; // in the system's own units
+
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+std::error_code fileState(const Handle& file, FileState& state);
+// The same of the file `path` names now, a link followed; nothing is read.
+std::error_code fileStateAt(const std::filesystem::path& path, FileState& state);
 // Reads up to `count` bytes at `position`: fewer only at the end of the file.
 // A failure is an error, never a short read.
 std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,

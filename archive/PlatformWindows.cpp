@@ -295,6 +295,28 @@ std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64
     return {};
 }
 
+std::error_code fileState(const Handle& file, FileState& state) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!identifyOpen(native(file), info))
+        return lastError();
+    state = {identityOf(info), (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+             static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                       info.ftLastWriteTime.dwLowDateTime)};
+    return {};
+}
+
+// Opened for its attributes alone and sharing everything, so that no one is
+// kept from writing, renaming or removing the file meanwhile.
+std::error_code fileStateAt(const std::filesystem::path& path, FileState& state) {
+    const Handle file =
+        adopt(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid())
+        return lastError();
+    return fileState(file, state);
+}
+
 std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,
                    std::error_code& error) {
     constexpr std::size_t MaxChunk = std::size_t{1} << 30;

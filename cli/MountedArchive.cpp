@@ -29,10 +29,6 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 } // namespace
 
 MountedArchive::MountedArchive(const std::string& path, ArchiveKind kind)
@@ -130,11 +126,7 @@ struct stat MountedArchive::attributes(NodeId node) const {
 // The file under the archive's name is still the one opened, of the same
 // length and not written since: otherwise the locations mean nothing.
 bool MountedArchive::stillTheArchive() const {
-    struct stat now {};
-    struct stat named {};
-    return ::fstat(descriptor(), &now) == 0 && now.st_size == archiveStat_.st_size &&
-           sameTime(now.st_mtim, archiveStat_.st_mtim) && ::stat(path_.c_str(), &named) == 0 &&
-           named.st_dev == archiveStat_.st_dev && named.st_ino == archiveStat_.st_ino;
+    return file_.unchangedAt(path_);
 }
 
 bool MountedArchive::runsPastTheEnd(NodeId file) const {

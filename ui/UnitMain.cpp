@@ -9,6 +9,7 @@
 #include "EntryFind.h"
 #include "EntryListModel.h"
 #include "EntryMenus.h"
+#include "EntryPlace.h"
 #include "EntryText.h"
 #include "EntryTreeModel.h"
 #include "EntryViews.h"
@@ -72,7 +73,8 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
       listModel_(new EntryListModel(archive_.tree(), replaced_, compared_, this)),
       find_(new EntryFind(archive_.tree(), *listModel_, this)),
       export_(std::make_unique<EntryExport>(archive_, dialogs_, *this)),
-      draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
+      draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this,
+                                                   [this] { return mayReadArchive(); })) {
     initResources();
     createControls();
     busy_ = std::make_unique<BusyViews>(*TreeView, *PanelRight);
@@ -193,7 +195,8 @@ void TFormMain::createContextMenus() {
              },
          .replace = [this](NodeId entry) { replace_->replace(entry); },
          .describe = [this](PropertiesDialog& dialog,
-                            NodeId node) { compare_->describe(dialog, node); }},
+                            NodeId node) { compare_->describe(dialog, node); },
+         .mayRead = [this] { return mayReadArchive(); }},
         *this);
     menus_->attachToTree(*TreeView);
     menus_->attachToList(*reportView_);
@@ -202,6 +205,7 @@ void TFormMain::createContextMenus() {
 
 void TFormMain::createMenu() {
     const MainMenu menu = createMainMenu(*this, dialogs_);
+    miReload1 = menu.reload;
     miSaveAs1 = menu.saveAs;
     miExtract1 = menu.extract;
     miReplace1 = menu.replace;
@@ -414,6 +418,7 @@ void TFormMain::closeArchive() {
 }
 
 void TFormMain::setArchiveActionsEnabled() {
+    miReload1->setEnabled(archive_.isOpen());
     miExtract1->setEnabled(archive_.isOpen());
     miReplaceFromFolder1->setEnabled(archive_.isOpen());
 }
@@ -444,6 +449,29 @@ void TFormMain::miOpen1Click() {
         OpenDlg.filterIndex = choice->filterIndex;
         showLoaded(choice->path, loadArchive(choice->path, choice->filterIndex));
     });
+}
+
+// The archive read again from its path, back at the folder and the rows
+// selected there, as far as the archive read anew still has them.
+void TFormMain::miReload1Click() {
+    if (!archive_.isOpen())
+        return;
+    const EntryPlace place = entryPlaceIn(*this);
+    const QString path = archivePath_;
+    reportErrors([&] {
+        showLoaded(path, loadArchive(path, archiveKind_ == ArchiveKind::Bundle ? 1 : 2));
+        goToEntryPlace(*this, place);
+    });
+}
+
+// The reload waits for the command that asked to be over: that command may
+// be in the middle of a signal of the views, or hold nodes of the tree.
+bool TFormMain::mayReadArchive() {
+    if (!archive_.isOpen() || archive_.unchangedOnDisk())
+        return true;
+    if (dialogs_.askReload(this, archivePath_))
+        QMetaObject::invokeMethod(this, &TFormMain::miReload1Click, Qt::QueuedConnection);
+    return false;
 }
 
 void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> kind) {
@@ -660,7 +688,7 @@ void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
         BusyViews::WaitCursor busy(*busy_);
         const std::vector<NodeId> nodes = chosen_->files();
-        if (nodes.empty())
+        if (nodes.empty() || !mayReadArchive())
             return;
         const std::optional<QString> firstPath =
             dialogs_.saveFileName(this, displayName(archive_.tree().text(nodes.front())));
@@ -700,6 +728,8 @@ std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
 }
 
 void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
+    if (!mayReadArchive())
+        return;
     reportErrors([this, &nodes] {
         BusyViews::WaitCursor busy(*busy_);
         export_->extract(nodes);

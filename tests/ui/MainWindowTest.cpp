@@ -156,7 +156,8 @@ private slots:
             "(*.*)|*.*",
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
-            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 miReplaceFromFolder1 "
+            "File=miOpen1 miReload1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 "
+            "miReplaceFromFolder1 "
             "miCompareWith1 miN1 miExit1",
             "Edit=miFind1",
             "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1 miN6 "
@@ -175,6 +176,7 @@ private slots:
         QTest::addColumn<QString>("shortcut");
         QTest::newRow("miFile1") << "&File" << 0 << true << false << false << "";
         QTest::newRow("miOpen1") << "&Open..." << 0 << true << false << false << "Ctrl+O";
+        QTest::newRow("miReload1") << "Re&load" << 0 << false << false << false << "F5";
         QTest::newRow("miSave1") << "&Save" << 0 << false << false << false << "";
         QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false << "Ctrl+S";
         QTest::newRow("miExtract1") << "&Extract..." << 0 << false << false << false << "";

@@ -6,9 +6,11 @@
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
+#include "archive/ArchiveFile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -174,6 +176,12 @@ void PreviewPane::load() {
     if (!location) {
         setInfo(
             tr("%1: %2 element(s)").arg(displayName(tree.text(node_))).arg(tree.childCount(node_)));
+        return;
+    }
+    if (!archive_.unchangedOnDisk()) {
+        setInfo(tr("%1 has changed on disk since it was opened; nothing was read. File > Reload "
+                   "reads it again.")
+                    .arg(QFileInfo(QString::fromStdString(archive_.file()->path())).fileName()));
         return;
     }
     location_ = *location;
