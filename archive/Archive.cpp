@@ -7,6 +7,8 @@
 #include "ExtractEntry.h"
 #include "ReadEntry.h"
 
+#include <utility>
+
 namespace tarnvik {
 
 namespace {
@@ -41,15 +43,23 @@ LoadResult Archive::LoadDataFile(const std::string& fileName, BusyNotifier* busy
     return load<DataFileReader>(fileName, ArchiveKind::Data, busy);
 }
 
+Archive& Archive::operator=(Archive&& other) noexcept {
+    FArchive = std::move(other.FArchive);
+    tree_ = std::exchange(other.tree_, {});
+    kind_ = other.kind_;
+    loaded_ = other.loaded_;
+    return *this;
+}
+
 template <class Reader>
 LoadResult Archive::load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy) {
-    close();
     auto file = std::make_unique<ArchiveFile>(fileName);
     EntryTreeBuilder builder(fileNameWithoutFolder(fileName));
     const Reader reader(*file);
     BusyBracket bracket(busy);
     const LoadResult result = reader.readDirectory(builder);
-    tree_ = std::move(builder).build();
+    EntryTree tree = std::move(builder).build();
+    tree_ = std::move(tree);
     FArchive = std::move(file);
     kind_ = kind;
     loaded_ = result;
@@ -67,6 +77,10 @@ std::size_t Archive::readEntry(const TEntryLocation& location, std::uint32_t off
     if (!FArchive)
         throw ArchiveError::readError();
     return ReadEntry(*FArchive, location, offset, count, buffer);
+}
+
+bool Archive::unchangedOnDisk() const {
+    return FArchive && FArchive->unchangedAt(FArchive->path());
 }
 
 void Archive::close() {

@@ -22,8 +22,9 @@ public:
     virtual void endBusy() = 0;
 };
 
-// The one archive that is open and the tree of its entries. A load lets the
-// previous archive go first, so a failed load leaves none open; the tree is
+// The one archive that is open and the tree of its entries. A load takes
+// the previous archive's place only once it has read the whole directory,
+// so a failed load leaves the previous archive open as it was; the tree is
 // empty whenever no archive is open, so no location of a closed archive is
 // ever at hand.
 class Archive {
@@ -32,6 +33,8 @@ public:
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
+    // Takes the place of this archive, leaving `other` with none open.
+    Archive& operator=(Archive&& other) noexcept;
 
     // Both throw ArchiveError "Cannot open file <fileName>"; a directory that
     // ends early is reported in the result, not thrown.
@@ -55,6 +58,11 @@ public:
 
     void close();
     bool isOpen() const { return FArchive != nullptr; }
+    // Whether the open archive is still the file that was read, as its path
+    // names it now (ArchiveFile::unchangedAt): otherwise the locations of
+    // the tree point at other bytes, and nothing is to be read by them.
+    // False when none is open.
+    bool unchangedOnDisk() const;
     // The open archive file; null when none is open.
     const ArchiveFile* file() const { return FArchive.get(); }
     // The same, for work that may outlive the archive being open here (a

@@ -8,7 +8,7 @@ ArchiveFile::ArchiveFile(const std::string& path) : path_(path) {
     std::error_code error;
     file_ = platform::openForReading(platform::pathFromUtf8(path), error);
     if (!error)
-        error = platform::identify(file_, identity_, size_);
+        error = platform::describe(file_, state_);
     if (error)
         throw ArchiveError::cannotOpen(path, error);
 }
@@ -19,6 +19,13 @@ std::size_t ArchiveFile::readAt(std::uint64_t position, void* buffer, std::size_
     if (error)
         throw ArchiveError::readError(error);
     return done;
+}
+
+bool ArchiveFile::unchangedAt(const std::string& path) const {
+    platform::FileState open;
+    platform::FileState named;
+    return !platform::describe(file_, open) && open == state_ &&
+           !platform::describeAt(platform::pathFromUtf8(path), named) && named == state_;
 }
 
 } // namespace tarnvik

@@ -23,16 +23,20 @@ public:
     const platform::Handle& handle() const { return file_; }
     // Which file it is, taken when it was opened: a file found under any
     // name later is this one exactly when this matches.
-    const platform::FileIdentity& identity() const { return identity_; }
+    const platform::FileIdentity& identity() const { return state_.identity; }
     // The file's length when it was opened.
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return state_.size; }
     // The path it was opened by, for messages.
     const std::string& path() const { return path_; }
+    // Whether the file is still as it was opened: not written, cut or grown
+    // since, which its length and change time tell, and still the file that
+    // `path` names, not renamed over or removed, which the open file alone
+    // cannot tell. A file that cannot be looked at counts as changed.
+    bool unchangedAt(const std::string& path) const;
 
 private:
     platform::Handle file_;
-    platform::FileIdentity identity_;
-    std::uint64_t size_ = 0;
+    platform::FileState state_;
     std::string path_;
 };
 

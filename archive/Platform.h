@@ -98,6 +98,8 @@ std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std
 std::error_code linkCount(const Handle& file, std::uint64_t& count);
 // How the file stands now.
 std::error_code describe(const Handle& file, FileState& state);
+// The same of the file `path` names now, a link followed; nothing is read.
+std::error_code describeAt(const std::filesystem::path& path, FileState& state);
 
 // --- Reading below a folder the user named (a mod folder)
 

@@ -324,6 +324,16 @@ std::error_code identify(const Handle& file, FileIdentity& identity, std::uint64
     return {};
 }
 
+namespace {
+
+FileState stateOf(const struct stat& status) {
+    return {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
+            static_cast<std::uint64_t>(status.st_size),
+            std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
+} // namespace
+
 std::size_t readAt(const Handle& file, std::uint64_t position, void* buffer, std::size_t count,
                    std::error_code& error) {
     auto* bytes = static_cast<char*>(buffer);
@@ -354,9 +364,15 @@ std::error_code describe(const Handle& file, FileState& state) {
     struct stat status {};
     if (::fstat(file.native(), &status) != 0)
         return lastError();
-    state = {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
-             static_cast<std::uint64_t>(status.st_size),
-             std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+    state = stateOf(status);
+    return {};
+}
+
+std::error_code describeAt(const std::filesystem::path& path, FileState& state) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return lastError();
+    state = stateOf(status);
     return {};
 }
 

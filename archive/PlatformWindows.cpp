@@ -345,6 +345,18 @@ std::error_code describe(const Handle& file, FileState& state) {
     return {};
 }
 
+// Opened for its attributes alone and sharing everything, so that no one is
+// kept from writing, renaming or removing the file meanwhile.
+std::error_code describeAt(const std::filesystem::path& path, FileState& state) {
+    const Handle file =
+        adopt(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid())
+        return lastError();
+    return describe(file, state);
+}
+
 // Held as a folder written below is (see above), so that it and the folders
 // above it stay where they are while it is read.
 Handle openInputFolder(const std::filesystem::path& path, std::error_code& error) {

@@ -142,7 +142,7 @@ void CompareCommand::chooseOther() {
 // One comparison at a time: a new one replaces the one under way or shown.
 void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
     const Archive& archive = window_.archive();
-    if (!archive.isOpen())
+    if (!archive.isOpen() || !window_.mayReadArchive())
         return;
     end();
     // What the directory did not give is not in the tree: compared, it would

@@ -93,6 +93,9 @@ public:
                                                         const ReplaceQuestion& question) = 0;
     virtual std::unique_ptr<WriteProgress> beginWriting(QWidget* parent,
                                                         const QString& archivePath) = 0;
+    // "ARCHIVE has changed on disk since it was opened; nothing was read.",
+    // with Reload and Cancel: true for Reload.
+    virtual bool askReload(QWidget* parent, const QString& archivePath) = 0;
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showWarning(QWidget* parent, const QString& text) = 0;
     virtual void showInformation(QWidget* parent, const QString& text) = 0;

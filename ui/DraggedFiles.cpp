@@ -34,8 +34,9 @@ public:
 
 } // namespace
 
-DraggedFiles::DraggedFiles(const Archive& archive, DialogProvider& dialogs, QWidget& window)
-    : archive_(archive), dialogs_(dialogs), window_(window) {}
+DraggedFiles::DraggedFiles(const Archive& archive, DialogProvider& dialogs, QWidget& window,
+                           std::function<bool()> mayRead)
+    : archive_(archive), dialogs_(dialogs), window_(window), mayRead_(std::move(mayRead)) {}
 
 DraggedFiles::~DraggedFiles() = default;
 
@@ -58,6 +59,8 @@ void DraggedFiles::removeAll() {
 }
 
 QList<QUrl> DraggedFiles::write(const std::vector<NodeId>& nodes) {
+    if (!mayRead_())
+        return {};
     try {
         return writeOrThrow(nodes);
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,10 @@ class EntryListModel;
 // may copy them long after the drag has ended.
 class DraggedFiles {
 public:
-    // The archive and the dialogs must outlive the files.
-    DraggedFiles(const Archive& archive, DialogProvider& dialogs, QWidget& window);
+    // The archive and the dialogs must outlive the files. Nothing is
+    // written while `mayRead` says no.
+    DraggedFiles(const Archive& archive, DialogProvider& dialogs, QWidget& window,
+                 std::function<bool()> mayRead);
     ~DraggedFiles();
 
     // Lets the view's rows be dragged out as these files.
@@ -41,6 +44,7 @@ private:
     const Archive& archive_;
     DialogProvider& dialogs_;
     QWidget& window_;
+    std::function<bool()> mayRead_;
     std::unique_ptr<QTemporaryDir> folder_;
     int drags_ = 0;
 };

@@ -88,6 +88,8 @@ void EntryMenus::addPropertiesItem(QMenu& menu, NodeId node) {
 // Not modal: a long hash need not hold up the window, and each dialog keeps
 // its own hold on the archive file.
 void EntryMenus::showProperties(NodeId node) {
+    if (commands_.mayRead && !commands_.mayRead())
+        return;
     const EntryTree& tree = archive_.tree();
     auto* dialog = new PropertiesDialog(archive_.sharedFile(), displayName(tree.text(node)),
                                         entryPath(tree, node), *tree.location(node), &window_);

@@ -30,6 +30,8 @@ struct EntryMenuCommands {
     std::function<void(NodeId entry)> replace;
     // Adds what the window knows of the entry to its Properties...
     std::function<void(PropertiesDialog& dialog, NodeId node)> describe;
+    // Whether the archive may be read now; Properties... reads it.
+    std::function<bool()> mayRead;
 };
 
 // The context menus of the list's rows and the tree's nodes, shown where

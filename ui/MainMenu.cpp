@@ -33,6 +33,10 @@ void addFileMenu(TFormMain& window, DialogProvider& dialogs, MainMenu& menu) {
         addMenuItem(file, "miOpen1", QCoreApplication::translate("MainMenu", "&Open..."));
     open->setShortcuts(QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, &window, &TFormMain::miOpen1Click);
+    menu.reload = addMenuItem(file, "miReload1", QCoreApplication::translate("MainMenu", "Re&load"),
+                              0, Qt::Key_F5);
+    menu.reload->setEnabled(false);
+    QObject::connect(menu.reload, &QAction::triggered, &window, &TFormMain::miReload1Click);
     addMenuItem(file, "miSave1", QCoreApplication::translate("MainMenu", "&Save"))
         ->setEnabled(false);
     menu.saveAs =

@@ -19,6 +19,7 @@ struct MainMenu {
     // The separator above File > Exit.
     QAction* fileEnd = nullptr;
     QMenu* view = nullptr;
+    QAction* reload = nullptr;
     QAction* saveAs = nullptr;
     QAction* extract = nullptr;
     QAction* replace = nullptr;

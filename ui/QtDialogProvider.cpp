@@ -320,6 +320,23 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     return ReplaceAnswer::Cancel;
 }
 
+bool QtDialogProvider::askReload(QWidget* parent, const QString& archivePath) {
+    QMessageBox box(
+        QMessageBox::Warning, applicationTitle(),
+        QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
+                                    "%1 has changed on disk since it was opened; nothing was read.")
+            .arg(QDir::toNativeSeparators(archivePath)),
+        QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* reload =
+        box.addButton(QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "&Reload"),
+                      QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    box.setDefaultButton(reload);
+    box.exec();
+    return box.clickedButton() == reload;
+}
+
 std::optional<QString> QtDialogProvider::chooseReplacement(QWidget* parent,
                                                            const QString& entryName) {
     QFileDialog dialog(parent, titleText(QCoreApplication::translate(

@@ -36,6 +36,7 @@ public:
                                                 const ReplaceQuestion& question) override;
     std::unique_ptr<WriteProgress> beginWriting(QWidget* parent,
                                                 const QString& archivePath) override;
+    bool askReload(QWidget* parent, const QString& archivePath) override;
     void showError(QWidget* parent, const QString& text) override;
     void showWarning(QWidget* parent, const QString& text) override;
     void showInformation(QWidget* parent, const QString& text) override;

@@ -9,6 +9,7 @@
 #include "EntryFind.h"
 #include "EntryListModel.h"
 #include "EntryMenus.h"
+#include "EntryPlace.h"
 #include "EntryText.h"
 #include "EntryTreeModel.h"
 #include "EntryViews.h"
@@ -72,7 +73,8 @@ TFormMain::TFormMain(DialogProvider& dialogs, QWidget* parent)
       listModel_(new EntryListModel(archive_.tree(), replaced_, compared_, this)),
       find_(new EntryFind(archive_.tree(), *listModel_, this)),
       export_(std::make_unique<EntryExport>(archive_, dialogs_, *this)),
-      draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this)) {
+      draggedFiles_(std::make_unique<DraggedFiles>(archive_, dialogs_, *this,
+                                                   [this] { return mayReadArchive(); })) {
     initResources();
     createControls();
     busy_ = std::make_unique<BusyViews>(*TreeView, *PanelRight);
@@ -131,6 +133,11 @@ void TFormMain::createControls() {
     previewPane_ = new preview::PreviewPane(archive_);
     listAndPreview_ = newListAndPreview(*find_->field(), *PanelRight, *previewPane_);
     splitter_ = newSplitter(*TreeView, *listAndPreview_, ClientSize.width());
+    // Tab goes from the tree to the find field, while it shows, and on to
+    // the list, in the order they are seen.
+    QWidget::setTabOrder(TreeView, find_->field());
+    QWidget::setTabOrder(find_->field(), listStyleView_);
+    QWidget::setTabOrder(listStyleView_, reportView_);
 
     status_ = std::make_unique<StatusPanels>();
     StatusBar = status_->bar();
@@ -188,7 +195,8 @@ void TFormMain::createContextMenus() {
              },
          .replace = [this](NodeId entry) { replace_->replace(entry); },
          .describe = [this](PropertiesDialog& dialog,
-                            NodeId node) { compare_->describe(dialog, node); }},
+                            NodeId node) { compare_->describe(dialog, node); },
+         .mayRead = [this] { return mayReadArchive(); }},
         *this);
     menus_->attachToTree(*TreeView);
     menus_->attachToList(*reportView_);
@@ -197,6 +205,7 @@ void TFormMain::createContextMenus() {
 
 void TFormMain::createMenu() {
     const MainMenu menu = createMainMenu(*this, dialogs_);
+    miReload1 = menu.reload;
     miSaveAs1 = menu.saveAs;
     miExtract1 = menu.extract;
     miReplace1 = menu.replace;
@@ -256,14 +265,19 @@ bool TFormMain::logoScreenShown() const {
 }
 
 // While the logo covers the client area, the client area is the logo as far
-// as a screen reader can tell; under the panes it is only their container.
+// as a screen reader can tell, and takes the keys that show the panes; under
+// the panes it is only their container, which Tab passes by.
 void TFormMain::setPanesVisible(bool visible) {
+    const bool hadFocus = client_->hasFocus();
     splitter_->setVisible(visible);
+    client_->setFocusPolicy(visible ? Qt::NoFocus : Qt::StrongFocus);
     client_->setAccessibleName(visible ? QString() : tr("%1 logo").arg(applicationTitle()));
     client_->setAccessibleDescription(visible ? QString()
                                               : tr("Click or press a key to show the archive."));
     if (!visible)
         client_->setFocus();
+    else if (hadFocus)
+        TreeView->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::miAbout1Click() {
@@ -404,6 +418,7 @@ void TFormMain::closeArchive() {
 }
 
 void TFormMain::setArchiveActionsEnabled() {
+    miReload1->setEnabled(archive_.isOpen());
     miExtract1->setEnabled(archive_.isOpen());
     miReplaceFromFolder1->setEnabled(archive_.isOpen());
 }
@@ -436,6 +451,29 @@ void TFormMain::miOpen1Click() {
     });
 }
 
+// The archive read again from its path, back at the folder and the rows
+// selected there, as far as the archive read anew still has them.
+void TFormMain::miReload1Click() {
+    if (!archive_.isOpen())
+        return;
+    const EntryPlace place = entryPlaceIn(*this);
+    const QString path = archivePath_;
+    reportErrors([&] {
+        showLoaded(path, loadArchive(path, archiveKind_ == ArchiveKind::Bundle ? 1 : 2));
+        goToEntryPlace(*this, place);
+    });
+}
+
+// The reload waits for the command that asked to be over: that command may
+// be in the middle of a signal of the views, or hold nodes of the tree.
+bool TFormMain::mayReadArchive() {
+    if (!archive_.isOpen() || archive_.unchangedOnDisk())
+        return true;
+    if (dialogs_.askReload(this, archivePath_))
+        QMetaObject::invokeMethod(this, &TFormMain::miReload1Click, Qt::QueuedConnection);
+    return false;
+}
+
 void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> kind) {
     reportErrors([&] {
         if (!kind)
@@ -450,9 +488,16 @@ void TFormMain::openArchiveFile(const QString& path, std::optional<ArchiveKind> 
 }
 
 void TFormMain::showLoaded(const QString& path, const std::optional<LoadResult>& result) {
-    TreeView->expand(treeModel_->rootIndex());
+    const QModelIndex root = treeModel_->rootIndex();
+    TreeView->expand(root);
     // Opened from the logo screen, the archive is what the user wants to see.
     setPanesVisible(true);
+    // The keyboard starts on the archive's root, so that the first key
+    // already moves through it.
+    if (root.isValid()) {
+        TreeView->setCurrentIndex(root);
+        TreeView->setFocus(Qt::OtherFocusReason);
+    }
     if (result)
         warnIfIncomplete(path, *result);
 }
@@ -465,11 +510,16 @@ void TFormMain::showArchiveTitle(const QString& path) {
 }
 
 // Runs the reader the filter index names: 1 Bundle, 2 Data file, any other
-// none. A load empties the list first: its rows belong to the archive that
-// is let go.
+// none. The archive is read before anything of the open one is let go, so
+// that one that fails to load leaves the window as it was; the list is
+// emptied before the tree changes, as its rows belong to the archive let go.
 std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filterIndex) {
     if (filterIndex != 1 && filterIndex != 2)
         return std::nullopt;
+    const std::string fileName = libraryPath(path);
+    Archive loaded;
+    const LoadResult result =
+        filterIndex == 1 ? loaded.LoadBundle(fileName, this) : loaded.LoadDataFile(fileName, this);
     compare_->end();
     previewPane_->clear();
     hideFindField();
@@ -482,21 +532,12 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     archiveKind_ = filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     ListViewChange();
     showStartStatus();
-    const std::string fileName = libraryPath(path);
     treeModel_->beginReplace();
-    try {
-        const LoadResult result = filterIndex == 1 ? archive_.LoadBundle(fileName, this)
-                                                   : archive_.LoadDataFile(fileName, this);
-        treeModel_->endReplace();
-        setArchiveActionsEnabled();
-        showArchiveTitle(path);
-        return result;
-    } catch (...) {
-        treeModel_->endReplace();
-        setArchiveActionsEnabled();
-        showArchiveTitle(path);
-        throw;
-    }
+    archive_ = std::move(loaded);
+    treeModel_->endReplace();
+    setArchiveActionsEnabled();
+    showArchiveTitle(path);
+    return result;
 }
 
 void TFormMain::warnIfIncomplete(const QString& path, const LoadResult& result) {
@@ -650,7 +691,7 @@ void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
         BusyViews::WaitCursor busy(*busy_);
         const std::vector<NodeId> nodes = chosen_->files();
-        if (nodes.empty())
+        if (nodes.empty() || !mayReadArchive())
             return;
         const std::optional<QString> firstPath =
             dialogs_.saveFileName(this, displayName(archive_.tree().text(nodes.front())));
@@ -690,6 +731,8 @@ std::unique_ptr<QMenu> TFormMain::treeNodeMenu(const QModelIndex& node) {
 }
 
 void TFormMain::extractNodes(const std::vector<NodeId>& nodes) {
+    if (!mayReadArchive())
+        return;
     reportErrors([this, &nodes] {
         BusyViews::WaitCursor busy(*busy_);
         export_->extract(nodes);

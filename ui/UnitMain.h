@@ -95,9 +95,15 @@ public:
     void markReplaced(const std::vector<NodeId>& nodes);
     // Lets go of the archive, leaving the window empty.
     void closeArchive();
+    // Whether the open archive's entries may be read now: it is still the
+    // file that was read. When it is not, nothing is to be read; the user
+    // is told so and may have it read again (File > Reload), once the
+    // command that asked is over.
+    bool mayReadArchive();
 
 public slots:
     void miOpen1Click();
+    void miReload1Click();
     void miSaveAs1Click();
     void miExtract1Click();
     void miReplace1Click();
@@ -185,6 +191,7 @@ private:
     QStatusBar* StatusBar = nullptr;
     QPixmap ImgLogo;
 
+    QAction* miReload1 = nullptr;
     QAction* miSaveAs1 = nullptr;
     QAction* miExtract1 = nullptr;
     QAction* miReplace1 = nullptr;

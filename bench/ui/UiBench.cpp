@@ -45,6 +45,9 @@ public:
     std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString&) override {
         return nullptr;
     }
+    bool askReload(QWidget*, const QString& archivePath) override {
+        qFatal("%s changed on disk", qPrintable(archivePath));
+    }
     void showError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showWarning(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void showInformation(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }

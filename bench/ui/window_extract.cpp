@@ -57,6 +57,9 @@ public:
     std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString&) override {
         return nullptr;
     }
+    bool askReload(QWidget*, const QString& archivePath) override {
+        fail(archivePath + " changed on disk");
+    }
     void showError(QWidget*, const QString& text) override { fail(text); }
     void showWarning(QWidget*, const QString& text) override { fail(text); }
     void showInformation(QWidget*, const QString& text) override { summary_ = text; }

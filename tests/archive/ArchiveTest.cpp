@@ -1,10 +1,12 @@
 #include "archive/Archive.h"
 
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveFile.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -39,7 +41,7 @@ std::string openError(Archive& archive, const std::string& path) {
     return "no error";
 }
 
-TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
+TEST(OpenFailure, ReportsThePathAndKeepsThePreviousArchive) {
     TempDir dir;
     writeFile(dir / "BUNDLE.000", bundleImage({{"\\a", 1, 0}}));
     std::vector<std::string> paths = {(dir / "missing").string(), dir.path().string()};
@@ -50,10 +52,11 @@ TEST(OpenFailure, ReportsThePathAndLeavesNothingOpen) {
     for (const std::string& path : paths) {
         Archive archive;
         archive.LoadBundle(dir / "BUNDLE.000");
+        const ArchiveFile* file = archive.file();
 
         EXPECT_EQ(openError(archive, path), "Cannot open file " + path);
-        EXPECT_FALSE(archive.isOpen()) << path;
-        EXPECT_TRUE(archive.tree().empty()) << path;
+        EXPECT_EQ(archive.file(), file) << path;
+        EXPECT_EQ(treeListing(archive.tree()), (Lines{"BUNDLE.000/", "  a 1@24"})) << path;
     }
 }
 
@@ -71,6 +74,41 @@ TEST(OpenFailure, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(openError(archive, dir / "BUNDLE.000"),
               "Cannot open file " + (dir / "BUNDLE.000").string());
 #endif
+}
+
+// The archive is still the one read only while the file its path names is
+// the file opened, as long as it was and not written since.
+TEST(UnchangedOnDisk, TellsEachWayTheArchiveChanges) {
+    using Path = std::filesystem::path;
+    const std::string image = bundleImage({{"\\a", 1, 0}});
+    std::string other = image;
+    other.back() = static_cast<char>(other.back() ^ 1);
+    const std::vector<std::pair<std::string, std::function<void(const Path&)>>> cases = {
+        {"untouched", [](const Path&) {}},
+        {"read", [](const Path& path) { readFile(path); }},
+        {"rewritten in place at the same size",
+         [&](const Path& path) { rewriteInPlace(path, other); }},
+        {"replaced by a rename",
+         [&](const Path& path) {
+             writeFile(path.string() + ".new", other);
+             std::filesystem::rename(path.string() + ".new", path);
+         }},
+        {"truncated",
+         [&](const Path& path) { std::filesystem::resize_file(path, image.size() - 1); }},
+        {"grown", [&](const Path& path) { std::filesystem::resize_file(path, image.size() + 1); }},
+        {"removed", [](const Path& path) { std::filesystem::remove(path); }},
+        {"renamed away",
+         [](const Path& path) { std::filesystem::rename(path, path.string() + ".old"); }},
+    };
+    for (const auto& [name, change] : cases) {
+        TempDir dir;
+        writeFile(dir / "BUNDLE.000", image);
+        Archive archive;
+        archive.LoadBundle(dir / "BUNDLE.000");
+        change(dir / "BUNDLE.000");
+        EXPECT_EQ(archive.unchangedOnDisk(), name == "untouched" || name == "read") << name;
+    }
+    EXPECT_FALSE(Archive().unchangedOnDisk());
 }
 
 class BusyLog : public BusyNotifier {

@@ -134,8 +134,9 @@ TEST(BundlePrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     for (std::size_t length = image.size() + 1; length-- > 0;) {
         std::filesystem::resize_file(path, length);
         if (length < BundleDirectoryPosition) {
-            ASSERT_THROW(archive.LoadBundle(path), ArchiveError) << "length " << length;
-            ASSERT_FALSE(archive.isOpen()) << "length " << length;
+            Archive refused;
+            ASSERT_THROW(refused.LoadBundle(path), ArchiveError) << "length " << length;
+            ASSERT_FALSE(refused.isOpen()) << "length " << length;
             continue;
         }
         const LoadResult result = archive.LoadBundle(path);

@@ -131,8 +131,9 @@ TEST(DataPrefix, EveryPrefixLoadsTheRecordsItHoldsInFull) {
     for (std::size_t length = image.size() + 1; length-- > 0;) {
         std::filesystem::resize_file(path, length);
         if (length < dirOffset) {
-            ASSERT_THROW(archive.LoadDataFile(path), ArchiveError) << "length " << length;
-            ASSERT_FALSE(archive.isOpen()) << "length " << length;
+            Archive refused;
+            ASSERT_THROW(refused.LoadDataFile(path), ArchiveError) << "length " << length;
+            ASSERT_FALSE(refused.isOpen()) << "length " << length;
             continue;
         }
         const LoadResult result = archive.LoadDataFile(path);

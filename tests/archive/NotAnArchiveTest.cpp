@@ -1,11 +1,13 @@
 // Files that cannot be an archive of the kind they are read as are refused
-// with a message saying why, and leave nothing open; files cut short at the
-// edge of those rules still load as far as they go.
+// with a message saying why, and leave the archive that was open as it was;
+// files cut short at the edge of those rules still load as far as they go.
 
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
+#include "archive/ArchiveFile.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
+#include "fixture/TreeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,7 @@ struct RefusedCase {
 
 class NotAnArchive : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(NotAnArchive, IsRefusedWithTheReasonAndLeavesNothingOpen) {
+TEST_P(NotAnArchive, IsRefusedWithTheReasonAndKeepsThePreviousArchive) {
     const RefusedCase& c = GetParam();
     TempDir dir;
     const std::string path = (dir / (c.kind == Kind::Bundle ? "BUNDLE.004" : "NOTES.DAT")).string();
@@ -53,6 +55,7 @@ TEST_P(NotAnArchive, IsRefusedWithTheReasonAndLeavesNothingOpen) {
     writeFile(dir / "X.DAT", dataImage({{"x", 5, 6}}));
     Archive archive;
     archive.LoadDataFile(dir / "X.DAT");
+    const ArchiveFile* file = archive.file();
 
     try {
         load(archive, c.kind, path);
@@ -64,8 +67,9 @@ TEST_P(NotAnArchive, IsRefusedWithTheReasonAndLeavesNothingOpen) {
                                                                   : " is not a Data file: ") +
                                           c.why);
     }
-    EXPECT_FALSE(archive.isOpen());
-    EXPECT_TRUE(archive.tree().empty());
+    EXPECT_EQ(archive.file(), file);
+    EXPECT_EQ(archive.kind(), ArchiveKind::Data);
+    EXPECT_EQ(treeListing(archive.tree()), (std::vector<std::string>{"X.DAT/", "  x 6@5"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

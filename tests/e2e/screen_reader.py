@@ -22,7 +22,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 TIMEOUT = 15
 
 KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54, "Up": 0xFF52,
-           "BackSpace": 0xFF08}
+           "BackSpace": 0xFF08, "Tab": 0xFF09}
 CONTROL_MASK = 1 << 2
 ALT_MASK = 1 << 3
 
@@ -66,6 +66,12 @@ def find_all(root, role=None, name=None, only_showing=False, into_views=False):
         if accessible is root or into_views or accessible_role not in _ITEM_VIEWS:
             pending.extend(children(accessible))
     return found
+
+
+def focused(root):
+    """The accessible below `root` that has the keyboard, if one has."""
+    return next((accessible for accessible in find_all(root)
+                 if has_state(accessible, State.FOCUSED)), None)
 
 
 def find(root, role=None, name=None, **kwargs):

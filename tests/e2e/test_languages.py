@@ -8,7 +8,7 @@ import unittest
 
 import test_window
 from desktop import wait_until
-from test_window import BUNDLE, WindowTest
+from test_window import BUNDLE, Listing, WindowTest
 
 sr = None
 
@@ -26,7 +26,8 @@ LANGUAGES = [
         "bundle_filter": "Bundle-Datei (Bundle.00?)",
         "entries": "Einträge",
         "headers": ["Name", "Größe", "Offset"],
-        "status": ["Name", "Größe", ""],
+        # The root, selected once the archive opens.
+        "status": ["Name: BUNDLE.000", "Elemente: {count}", ""],
     },
     {
         "language": "French",
@@ -40,7 +41,7 @@ LANGUAGES = [
         "bundle_filter": "Fichier Bundle (Bundle.00?)",
         "entries": "Entrées",
         "headers": ["Nom", "Taille", "Décalage"],
-        "status": ["Nom", "Taille", ""],
+        "status": ["Nom\u00a0: BUNDLE.000", "Éléments\u00a0: {count}", ""],
     },
 ]
 
@@ -79,8 +80,10 @@ class LanguageTest(WindowTest):
                            "the archive to open")
                 entries = sr.find(self.window.frame, "table", words["entries"])
                 self.assertEqual(list(sr.column_headers(entries)), words["headers"])
-                wait_until(lambda: self.window.status_texts() == words["status"], sr.TIMEOUT,
-                           "the status bar to name its panels")
+                count = len(Listing(BUNDLE, "bundle").children())
+                status = [text.format(count=count) for text in words["status"]]
+                wait_until(lambda: self.window.status_texts() == status, sr.TIMEOUT,
+                           "the status bar to tell of the root")
 
                 self.window.menu(words["menus"][0], words["exit"])
                 self.assertEqual(self.process.wait(timeout=sr.TIMEOUT), 0, self.program_output())

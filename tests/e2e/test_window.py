@@ -544,6 +544,45 @@ class KeyboardTest(WindowTest):
         wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, f"the rows of {names[-1]}")
         return rows
 
+    def test_after_an_open_the_tree_has_the_keyboard_on_the_root(self):
+        for how, archive in [("command line", BUNDLE), ("File > Open... from the logo screen",
+                                                         SAMPLE)]:
+            with self.subTest(how=how):
+                if archive == SAMPLE:
+                    self.start_program()
+                    self.open_archive(SAMPLE, DATA_FILTER)
+                    self.wait_panes()
+                self.activate_window()
+                tree = self.window.archive_tree()
+                wait_until(lambda: self.focused() == sr.describe(tree), sr.TIMEOUT,
+                           "the tree to have the keyboard")
+                cells = [cell for cell in sr.children(tree) if cell.get_role_name() == "table cell"]
+                self.assertTrue(sr.has_state(cells[0], sr.State.SELECTED))
+                self.assertEqual(cells[0].get_name(), os.path.basename(archive))
+
+                sr.press_key("Down")
+                wait_until(lambda: sr.has_state(cells[1], sr.State.SELECTED), sr.TIMEOUT,
+                           "Down to select the root's first entry")
+                self.window.wait_status("Name: " + cells[1].get_name())
+                sr.press_key("Tab")
+                wait_until(lambda: self.focused() == sr.describe(self.window.entries()),
+                           sr.TIMEOUT, "Tab to give the list the keyboard")
+                sr.press_key("Tab")
+                wait_until(lambda: self.focused() == sr.describe(tree), sr.TIMEOUT,
+                           "Tab to give the tree the keyboard again")
+                self.exit_program()
+
+    def focused(self):
+        focused = sr.focused(self.window.frame)
+        return focused and sr.describe(focused)
+
+    def activate_window(self):
+        """With no window manager, only a click gives the window the keyboard:
+        one on the status bar, which takes none itself."""
+        sr.click(sr.find(self.window.frame, "status bar"))
+        wait_until(lambda: sr.has_state(self.window.frame, sr.State.ACTIVE), sr.TIMEOUT,
+                   "the window to be active")
+
     def test_enter_opens_a_folder_row_and_backspace_and_alt_up_go_back(self):
         rows = self.show_folder("data")
         table = self.window.entries()
@@ -628,8 +667,10 @@ class AfterOpenTest(WindowTest):
         self.assertEqual(self.x_titles(), ["Tarnvik 1.0 - BUNDLE.000"])
         self.select_node("data", "levels")
         self.open_archive(SAMPLE, DATA_FILTER)
-        wait_until(lambda: self.window.status_texts() == ["Name", "Size", ""], sr.TIMEOUT,
-                   "the status bar to start afresh")
+        sample_root = ["Name: SAMPLE.DAT",
+                       f"Element(s): {len(Listing(SAMPLE, 'data').children())}", ""]
+        wait_until(lambda: self.window.status_texts() == sample_root, sr.TIMEOUT,
+                   "the status bar to start afresh at the root")
         wait_until(lambda: self.x_titles() == ["Tarnvik 1.0 - SAMPLE.DAT"], sr.TIMEOUT,
                    "the title to name the Data file")
         # With no window manager, only a click gives the window the keyboard.
@@ -646,8 +687,10 @@ class AfterOpenTest(WindowTest):
         wait_until(lambda: self.window.status_texts()[0].startswith("Found: "), sr.TIMEOUT,
                    "the find")
         self.open_archive(BUNDLE, BUNDLE_FILTER)
-        wait_until(lambda: self.window.status_texts() == ["Name", "Size", ""], sr.TIMEOUT,
-                   "the status bar to start afresh after a find")
+        bundle_root = ["Name: BUNDLE.000",
+                       f"Element(s): {len(Listing(BUNDLE, 'bundle').children())}", ""]
+        wait_until(lambda: self.window.status_texts() == bundle_root, sr.TIMEOUT,
+                   "the status bar to start afresh at the root after a find")
         self.exit_program()
 
     def test_save_as_writes_what_was_chosen_last(self):
@@ -700,6 +743,19 @@ class MessagesTest(WindowTest):
         self.dismiss_warning(re.escape(f"{empty} is not a Bundle archive: its header would end "
                                        "past the end of the file."))
         self.assertEqual(self.window.title(), "Tarnvik 1.0")
+        self.exit_program()
+
+    def test_a_failed_open_keeps_the_archive_that_was_open(self):
+        self.start_program(BUNDLE)
+        self.wait_panes()
+        rows = Listing(BUNDLE, "bundle").children("data")
+        self.select_node("data")
+        wait_until(lambda: self.list_rows() == rows, sr.TIMEOUT, "the rows of data")
+        self.open_archive(SAMPLE, BUNDLE_FILTER)
+        self.dismiss_warning(re.escape(f"{SAMPLE} is not a Bundle archive: "))
+        self.assertEqual(self.window.title(), "Tarnvik 1.0 - BUNDLE.000")
+        self.assertEqual(self.window.status_texts()[0], "Name: data")
+        self.assertEqual(self.list_rows(), rows)
         self.exit_program()
 
     def test_an_archive_that_cannot_be_opened_gives_the_systems_reason(self):

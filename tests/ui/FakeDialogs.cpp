@@ -13,6 +13,8 @@ public:
     void advance(FileCount passed, FileCount saved) override {
         dialogs_.passedSteps.push_back(passed);
         dialogs_.savedSteps.push_back(saved);
+        if (dialogs_.whileSaving)
+            dialogs_.whileSaving(passed);
         canceled_ = passed.files == dialogs_.cancelAfterFiles;
     }
     bool canceled() const override { return canceled_; }

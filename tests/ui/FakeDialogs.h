@@ -27,6 +27,10 @@ public:
     std::optional<QString> chooseReplacement(QWidget*, const QString& entryName) override;
     std::optional<ReplaceTarget> confirmReplace(QWidget*, const ReplaceQuestion& question) override;
     std::unique_ptr<WriteProgress> beginWriting(QWidget*, const QString& archivePath) override;
+    bool askReload(QWidget*, const QString& archivePath) override {
+        reloadQuestions.push_back(archivePath);
+        return reloadAnswer;
+    }
     void showError(QWidget*, const QString& text) override { errors.push_back(text); }
     void showWarning(QWidget*, const QString& text) override { warnings.push_back(text); }
     void showInformation(QWidget*, const QString& text) override { informations.push_back(text); }
@@ -53,11 +57,18 @@ public:
     // Done once while the archive is written.
     std::function<void()> whileWriting;
     QStringList writtenArchives;
+    // The archives the user was told had changed on disk, and whether they
+    // choose Reload.
+    QStringList reloadQuestions;
+    bool reloadAnswer = false;
     QStringList errors;
     QStringList warnings;
     QStringList informations;
     // The user presses Cancel in the progress once this many files are done.
     int cancelAfterFiles = -1;
+    // Done at each step of the progress, with what it counted, e.g. to
+    // change the archive half-way.
+    std::function<void(FileCount passed)> whileSaving;
     // What each step of the progress counted: the rows dealt with, and the
     // files written.
     std::vector<FileCount> passedSteps;

@@ -229,24 +229,25 @@ private slots:
             archiveFile(folder.path(), "BUNDLE.001", bundleWithFiles({{"\\x.wav", "1"}}));
         window.open(other, 1);
         QVERIFY(!field->isVisible());
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn), QStringList{"x.wav"});
         QTest::keyClick(&window.form, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(field, "wav");
         QCOMPARE(window.listColumn(EntryListModel::PathColumn), QStringList{"x.wav"});
     }
 
-    // With no folder listed before the find, going back shows no rows and the
-    // status bar as at start.
-    void goingBackWithoutAFolder() {
+    // A find begun as the archive opens goes back to the root, which the
+    // open listed.
+    void goingBackToTheRootListedAtOpen() {
         WindowFixture window;
         window.open(bundle, 1);
         window.form.miFind1Click();
         QTest::keyClicks(window.form.findField(), "wav");
         QCOMPARE(window.form.statusText(0), QStringLiteral("Found: 2"));
         QTest::keyClick(window.form.findField(), Qt::Key_Escape);
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
-        QCOMPARE(window.form.statusText(0), QStringLiteral("Name"));
-        QCOMPARE(window.form.statusText(1), QStringLiteral("Size"));
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"readme.txt", "data", "sound"}));
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name: BUNDLE.000"));
+        QCOMPARE(window.form.statusText(1), QStringLiteral("Element(s): 3"));
     }
 
     void findWithoutArchiveFindsNothing() {

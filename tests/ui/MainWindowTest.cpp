@@ -4,6 +4,7 @@
 #include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
+#include "archive/ArchiveFile.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -155,7 +156,8 @@ private slots:
             "(*.*)|*.*",
             "open filter index=1",
             "home page=http://tarnvik.example.org/",
-            "File=miOpen1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 miReplaceFromFolder1 "
+            "File=miOpen1 miReload1 miSave1 miSaveAs1 miExtract1 miN5 miReplace1 "
+            "miReplaceFromFolder1 "
             "miCompareWith1 miN1 miExit1",
             "Edit=miFind1",
             "View=miList1 miDetails1 miN2 mibyName1 mibySize1 mibyOffset1 miN4 miPreview1 miN6 "
@@ -174,6 +176,7 @@ private slots:
         QTest::addColumn<QString>("shortcut");
         QTest::newRow("miFile1") << "&File" << 0 << true << false << false << "";
         QTest::newRow("miOpen1") << "&Open..." << 0 << true << false << false << "Ctrl+O";
+        QTest::newRow("miReload1") << "Re&load" << 0 << false << false << false << "F5";
         QTest::newRow("miSave1") << "&Save" << 0 << false << false << false << "";
         QTest::newRow("miSaveAs1") << "Save &As..." << 0 << false << false << false << "Ctrl+S";
         QTest::newRow("miExtract1") << "&Extract..." << 0 << false << false << false << "";
@@ -304,14 +307,14 @@ private slots:
         QCOMPARE(window.form.treeModel()->rowCount(), tree.empty() ? 0 : 1);
         if (tree.empty())
             return;
-        // The root is expanded by one level and nothing is selected.
+        // The root is expanded by one level and selected.
         QTreeView* view = window.form.treeView();
-        QVERIFY(view->isExpanded(window.form.treeModel()->rootIndex()));
-        const QModelIndex firstChild =
-            window.form.treeModel()->index(0, 0, view->model()->index(0, 0));
+        const QModelIndex root = window.form.treeModel()->rootIndex();
+        QVERIFY(view->isExpanded(root));
+        const QModelIndex firstChild = window.form.treeModel()->index(0, 0, root);
         QVERIFY(!view->isExpanded(firstChild));
-        QVERIFY(!view->selectionModel()->hasSelection());
-        QCOMPARE(window.form.statusText(0), QStringLiteral("Name"));
+        QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{root});
+        QCOMPARE(window.form.statusText(0), QStringLiteral("Name: ") + fileName);
     }
 
     void openDialogRemembersFilterIndex() {
@@ -436,23 +439,50 @@ private slots:
                  QVariant(QStringLiteral(u"caf\u00E9")));
     }
 
-    void openErrorIsShownAndEndsBusy() {
+    // An open that fails leaves the archive that was open as it was: its
+    // tree, the folder and the rows selected in it, and the title.
+    void failedOpenKeepsTheArchive_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing file")
+            << "missing.000" << 1 << "Cannot open file %1.\nNo such file or directory.";
+        QTest::newRow("not a Bundle")
+            << "Y.DAT" << 1
+            << "%1 is not a Bundle archive: its header would end past the end of the file.";
+    }
+
+    void failedOpenKeepsTheArchive() {
+        QFETCH(QString, fileName);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, error);
         TempDir dir;
+        archiveFile(dir.path(), "Y.DAT", dataImage({}));
         WindowFixture window;
         window.open(archiveFile(dir.path(), "X.DAT", nestedDataFile()), 2);
         window.selectNode({"data"});
-        const std::filesystem::path missing = dir / "missing.000";
-        window.open(missing, 1);
-        QCOMPARE(window.dialogs.errors,
-                 QStringList{QStringLiteral("Cannot open file %1.\nNo such file or directory.")
-                                 .arg(qPath(missing))});
+        window.ctrlClickRows({0, 2});
+        const ArchiveFile* open = window.form.archive().file();
+        const QString title = window.form.windowTitle();
+
+        const std::filesystem::path failing = dir / fileName.toStdString();
+        window.open(failing, filterIndex);
+        QCOMPARE(window.dialogs.errors, QStringList{error.arg(qPath(failing))});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
         QVERIFY(window.form.panelRight()->updatesEnabled());
-        // The previous archive is let go, and nothing of it stays on screen.
-        QVERIFY(!window.form.archive().isOpen());
-        QCOMPARE(window.form.treeModel()->rowCount(), 0);
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.archive().file(), open);
+        QCOMPARE(window.form.archivePath(), qPath(dir / "X.DAT"));
+        QCOMPARE(window.form.archiveKind(), ArchiveKind::Data);
+        QCOMPARE(window.form.windowTitle(), title);
+        QCOMPARE(window.form.treeModel()->rowCount(), 1);
+        QCOMPARE(window.form.treeView()->selectionModel()->selectedIndexes(),
+                 QModelIndexList{window.nodeIndex({"data"})});
+        QCOMPARE(window.listRows(),
+                 (QStringList{"one 1 00000010", "sub  ", "two 4294967295 FFFFFFFF", "empty  ",
+                              "three 3 00000030"}));
+        QCOMPARE(window.selectedRows(), (QList<int>{0, 2}));
+        QVERIFY(window.form.findChild<QAction*>(QStringLiteral("miSaveAs1"))->isEnabled());
     }
 
     void loadEmptiesListAndDisablesSaveAs() {
@@ -465,7 +495,8 @@ private slots:
         QAction* saveAs = window.form.findChild<QAction*>(QStringLiteral("miSaveAs1"));
         QVERIFY(saveAs->isEnabled());
         window.open(file, 2);
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.listRows(), (QStringList{"a.bin 7 00000400", "zero 0 00000000", "data  "}));
+        QCOMPARE(window.selectedRows(), QList<int>{});
         QVERIFY(!saveAs->isEnabled());
         QCOMPARE(window.form.busyDepth(), 0);
     }

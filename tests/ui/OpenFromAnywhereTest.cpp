@@ -237,13 +237,13 @@ private slots:
         QCOMPARE(window.form.logoScreenShown(), !error.isEmpty());
     }
 
-    // A failed open leaves no archive, so the title names none.
-    void failedOpenClearsTheTitle() {
+    // A failed open leaves the archive that was open, and the title names it.
+    void failedOpenKeepsTheTitle() {
         WindowFixture window;
         window.form.openArchiveFile(path(bundle));
         QCOMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - BUNDLE.000"));
         window.form.openArchiveFile(path(folder / "gone.dat"));
-        QCOMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0"));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - BUNDLE.000"));
     }
 
     void droppedFileOpens() {

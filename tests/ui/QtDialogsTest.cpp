@@ -362,6 +362,38 @@ private slots:
         QCOMPARE(entriesIn(window.out), Files{});
     }
 
+    // The box for an archive changed on disk: Reload, the default, reads it
+    // again; Escape cancels. Nothing is saved either way.
+    void changedArchiveBox_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("Reload") << "Return" << true;
+        QTest::newRow("Cancel") << "Escape" << false;
+    }
+
+    void changedArchiveBox() {
+        QFETCH(QString, answer);
+        QFETCH(bool, reloaded);
+        SaveWindow window;
+        const fs::path archive = window.archiveDir / "X.DAT";
+        writeFile(archive.string() + ".new",
+                  dataFileWithFiles({{"a.bin", "BBBB"}, {"b.bin", "B"}, {"c.bin", "CC"}}));
+        fs::rename(archive.string() + ".new", archive);
+        BoxSeen seen;
+        DialogScript script;
+        script.then(answerBox(answer, &seen));
+        window.form.miSaveAs1Click();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.text,
+                 QStringLiteral("%1 has changed on disk since it was opened; nothing was read.")
+                     .arg(qPath(archive)));
+        QCOMPARE(seen.defaultButton, QStringLiteral("&Reload"));
+        QTRY_COMPARE(window.form.archive().unchangedOnDisk(), reloaded);
+        QCOMPARE(entriesIn(window.out), Files{});
+    }
+
     void messageBoxes_data() {
         QTest::addColumn<bool>("incomplete");
         QTest::addColumn<int>("icon");

@@ -73,7 +73,7 @@ private slots:
             << int(LinkToDeviceFull) << ""
             << Files{{"full", "AAAA"}, {"b.bin", BigB}, {"c.bin", "CC"}} << 3;
         // b.bin now runs past the end, after one whole chunk.
-        QTest::newRow("archive cut short after opening")
+        QTest::newRow("archive cut short while saving")
             << int(ArchiveCutShort)
             << "Stream read error.\nThe entry runs past the end of the archive: %2/b.bin.\n"
                "1 of 3 files written."
@@ -119,7 +119,11 @@ private slots:
             fs::create_symlink("/dev/full", target);
             break;
         case ArchiveCutShort:
-            fs::resize_file(archive, 8 + 4 + 61440 + 100);
+            // Once the save has begun: before it, the save reads nothing.
+            window.dialogs.whileSaving = [&](FileCount passed) {
+                if (passed.files == 1)
+                    fs::resize_file(archive, 8 + 4 + 61440 + 100);
+            };
             break;
         }
         window.dialogs.saveAnswer = QString::fromStdString(target.string());
@@ -188,7 +192,7 @@ private slots:
         QTest::newRow("unreadable") << "BUNDLE.000" << 1 << "Permission denied";
     }
 
-    // The archive shown before is let go, and none is left open.
+    // The archive shown before stays open, as it was.
     void openFails() {
         QFETCH(QString, name);
         QFETCH(int, filterIndex);
@@ -215,9 +219,9 @@ private slots:
         QCOMPARE(window.dialogs.errors,
                  QStringList{QStringLiteral("Cannot open file %1.\n%2.")
                                  .arg(QString::fromStdString(path.string()), reason)});
-        QVERIFY(!window.form.archive().isOpen());
-        QCOMPARE(window.form.treeModel()->rowCount(), 0);
-        QCOMPARE(window.form.listModel()->rowCount(), 0);
+        QCOMPARE(window.form.archivePath(), QString::fromStdString((dir / "GOOD.DAT").string()));
+        QCOMPARE(window.form.treeModel()->rowCount(), 1);
+        QCOMPARE(window.form.listModel()->rowCount(), static_cast<int>(ThreeFiles.size()));
         QCOMPARE(window.form.busyDepth(), 0);
     }
 };

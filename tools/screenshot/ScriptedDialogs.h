@@ -21,6 +21,8 @@ public:
         return {};
     }
     std::unique_ptr<ui::WriteProgress> beginWriting(QWidget*, const QString&) override;
+    // The archives shown are never changed while the window is open.
+    bool askReload(QWidget*, const QString&) override { return false; }
     void showError(QWidget*, const QString& text) override;
     void showWarning(QWidget*, const QString& text) override;
     void showInformation(QWidget*, const QString&) override {}

@@ -7,9 +7,11 @@
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
+#include "archive/ArchiveFile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -175,6 +177,12 @@ void PreviewPane::load() {
     if (!location) {
         setInfo(tr("%1: %2 element(s)")
                     .arg(shownName(tree.text(node_)), QString::number(tree.childCount(node_))));
+        return;
+    }
+    if (!archive_.unchangedOnDisk()) {
+        setInfo(tr("%1 has changed on disk since it was opened; nothing was read. File > Reload "
+                   "reads it again.")
+                    .arg(QFileInfo(QString::fromStdString(archive_.file()->path())).fileName()));
         return;
     }
     location_ = *location;

@@ -167,6 +167,10 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
 <context>
     <name>MainMenu</name>
     <message>
+        <source>Re&amp;load</source>
+        <translation>Neu &amp;laden</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -595,6 +599,14 @@ Sein Verzeichnis endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden
 <context>
     <name>tarnvik::ui::QtDialogProvider</name>
     <message>
+        <source>%1 has changed on disk since it was opened; nothing was read.</source>
+        <translation>%1 wurde seit dem Öffnen auf dem Datenträger geändert; es wurde nichts gelesen.</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
         <source>Saved %1 of %2 files, %3 of %4 bytes</source>
         <translation>%1 von %2 Dateien gespeichert, %3 von %4 Byte</translation>
     </message>
@@ -759,6 +771,10 @@ Ihre Adresse ist %1</translation>
 </context>
 <context>
     <name>tarnvik::ui::preview::PreviewPane</name>
+    <message>
+        <source>%1 has changed on disk since it was opened; nothing was read. File &gt; Reload reads it again.</source>
+        <translation>%1 wurde seit dem Öffnen auf dem Datenträger geändert; es wurde nichts gelesen. Datei &gt; Neu laden liest es erneut.</translation>
+    </message>
     <message>
         <source>1 byte</source>
         <translation>1 Byte</translation>

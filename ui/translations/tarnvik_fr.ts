@@ -167,6 +167,10 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
 <context>
     <name>MainMenu</name>
     <message>
+        <source>Re&amp;load</source>
+        <translation>Rec&amp;harger</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
@@ -595,6 +599,14 @@ Son répertoire s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont
 <context>
     <name>tarnvik::ui::QtDialogProvider</name>
     <message>
+        <source>%1 has changed on disk since it was opened; nothing was read.</source>
+        <translation>%1 a été modifié sur le disque depuis son ouverture&#xa0;; rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Recharger</translation>
+    </message>
+    <message>
         <source>Saved %1 of %2 files, %3 of %4 bytes</source>
         <translation>%1 fichiers sur %2 enregistrés, %3 octets sur %4</translation>
     </message>
@@ -759,6 +771,10 @@ Son adresse est %1</translation>
 </context>
 <context>
     <name>tarnvik::ui::preview::PreviewPane</name>
+    <message>
+        <source>%1 has changed on disk since it was opened; nothing was read. File &gt; Reload reads it again.</source>
+        <translation>%1 a été modifié sur le disque depuis son ouverture&#xa0;; rien n’a été lu. Fichier &gt; Recharger le relit.</translation>
+    </message>
     <message>
         <source>1 byte</source>
         <translation>1 octet</translation>
