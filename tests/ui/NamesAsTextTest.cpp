@@ -447,6 +447,9 @@ public:
             faults_.expectPlain(QStringLiteral("replace failure"), failure.format);
         }
         fs::permissions(archive(), fs::perms::owner_write, fs::perm_options::add);
+        // Its access changed, so did its change time: the window would ask to
+        // read it again before reading any entry.
+        form_.openArchiveFile(qPath(archive()));
 
         const std::unique_ptr<WriteProgress> writing =
             dialogs_.beginWriting(&form_, qPath(archive()));
