@@ -308,7 +308,8 @@ class OpenTest(WindowTest):
     def test_each_filter_decides_the_reader(self):
         """Each example through each filter, in a window that shows the other
         example already: the tree becomes the command-line tool's listing
-        with the filter's reader, and "Any file" leaves the tree as it was."""
+        with the filter's reader, and "Any file" or a reader that refuses the
+        file leaves the tree as it was."""
         for archive, filter_name in [(BUNDLE, BUNDLE_FILTER), (SAMPLE, DATA_FILTER),
                                      (BUNDLE, ANY_FILTER), (SAMPLE, BUNDLE_FILTER),
                                      (BUNDLE, DATA_FILTER), (SAMPLE, ANY_FILTER)]:
@@ -328,9 +329,11 @@ class OpenTest(WindowTest):
                     if listing.incomplete:
                         self.dismiss_warning(f"The directory of {re.escape(archive)} ends early")
                     if listing.refused:
-                        # The window says what the tool says, and shows no tree.
+                        # The window says what the tool says, and keeps the
+                        # archive that was open.
                         self.dismiss_warning(re.escape(listing.refused + "."))
-                    shown = [] if listing.refused else listing.tree()
+                    else:
+                        shown = listing.tree()
                 self.check_no_message_box()
                 self.assertEqual(self.tree_nodes(), shown)
                 self.exit_program()
