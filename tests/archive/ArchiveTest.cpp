@@ -79,6 +79,9 @@ TEST(OpenFailure, UnreadableFileCannotBeOpened) {
 // The archive is still the one read only while the file its path names is
 // the file opened, as long as it was and not written since.
 TEST(UnchangedOnDisk, TellsEachWayTheArchiveChanges) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps others from writing, renaming or removing an open archive";
+#endif
     using Path = std::filesystem::path;
     const std::string image = bundleImage({{"\\a", 1, 0}});
     std::string other = image;

@@ -92,8 +92,9 @@ TEST_P(ChangedSinceCompared, IsRefusedAndNothingIsWritten) {
         compared.write(compared.dir / "OUT.000");
         ADD_FAILURE() << "written";
     } catch (const ReplacementError& error) {
-        EXPECT_EQ(error.what(), std::string(Path(compared.dir / "X" / "d" / "a.txt")) +
-                                    " changed since it was compared; nothing written");
+        // Named as the folder was given, the names below it joined by "/".
+        EXPECT_EQ(error.what(), std::string(Path(compared.dir / "X")) +
+                                    "/d/a.txt changed since it was compared; nothing written");
     }
     EXPECT_EQ(namesBelow(compared.dir.path()), before);
 }

@@ -63,8 +63,8 @@ TEST_P(LargeSourceTest, OfFourGiBOrMoreIsRefusedWithoutReadingIt) {
         ADD_FAILURE() << "taken";
     } catch (const ReplacementError& error) {
         EXPECT_EQ(error.what(),
-                  std::string(Path(dir / "X" / "huge.bin")) +
-                      ": is 4 GiB or larger, more than an entry's 32-bit size can hold");
+                  std::string(Path(dir / "X")) +
+                      "/huge.bin: is 4 GiB or larger, more than an entry's 32-bit size can hold");
     }
     EXPECT_LT(bytesRead() - before, std::uint64_t{1} << 20);
     EXPECT_FALSE(fs::exists(dir / "OUT.000"));
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const NodeId entry = archive.tree().child(archive.tree().root(), 0);
                         (void)writeReplacedArchive(
                             *archive.file(), archive.tree(), layoutOf(archive),
-                            {{entry, Path(dir / "X" / "huge.bin")}},
+                            {{entry, std::string(Path(dir / "X")) + "/huge.bin"}},
                             {.path = Path(dir / "OUT.000"), .inPlace = false, .backup = {}});
                     }},
         LargeSource{"InAComparedFolder",

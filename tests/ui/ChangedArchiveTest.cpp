@@ -136,6 +136,12 @@ class ChangedArchiveTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+#ifdef _WIN32
+        QSKIP("Windows keeps others from writing, renaming or removing an open archive");
+#endif
+    }
+
     // Whichever way the archive changed, a command that would read its
     // entries reads nothing and says so, offering to read it again; the
     // preview says so in its pane, where it tells of anything it cannot

@@ -372,6 +372,9 @@ private slots:
     }
 
     void changedArchiveBox() {
+#ifdef _WIN32
+        QSKIP("Windows keeps others from writing, renaming or removing an open archive");
+#endif
         QFETCH(QString, answer);
         QFETCH(bool, reloaded);
         SaveWindow window;
