@@ -59,7 +59,7 @@ std::string sha256Of(const std::string& bytes) {
 
 // Chooses `path` in Qt's own open dialog as the user does: the filter by
 // the keyboard in its list, from the top, the file name typed, then Enter.
-DialogScript::Step chooseFile(const QString& path, int filterPosition = 1) {
+DialogScript::Step chooseWithFilter(const QString& path, int filterPosition = 1) {
     return [=](QWidget& widget) {
         auto* dialog = qobject_cast<QFileDialog*>(&widget);
         QVERIFY2(dialog, widget.metaObject()->className());
@@ -94,7 +94,7 @@ struct Window {
     }
     void compareWith(const fs::path& other, int filterPosition = 1) {
         DialogScript script;
-        script.then(chooseFile(qPath(other), filterPosition));
+        script.then(chooseWithFilter(qPath(other), filterPosition));
         chooseItem("miFile1", Qt::Key_W);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
     }
@@ -289,7 +289,7 @@ private slots:
         QString message;
         bool progressGone = false;
         DialogScript script;
-        script.then(chooseFile(qPath(archives.dir / "NOT.000"))).then([&](QWidget& box) {
+        script.then(chooseWithFilter(qPath(archives.dir / "NOT.000"))).then([&](QWidget& box) {
             // Left hidden, it would show itself over the message.
             progressGone =
                 !window.form.findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
@@ -330,7 +330,7 @@ private slots:
 
         QString message;
         DialogScript script;
-        script.then(chooseFile(qPath(dir / "OTHER" / "BUNDLE.000"))).then(readBox(message));
+        script.then(chooseWithFilter(qPath(dir / "OTHER" / "BUNDLE.000"))).then(readBox(message));
         window.chooseItem("miFile1", Qt::Key_W);
         QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 10000);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));

@@ -1,5 +1,6 @@
 #include "CompareCommand.h"
 #include "DialogScript.h"
+#include "DialogSteps.h"
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "QtDialogProvider.h"
@@ -239,22 +240,6 @@ DialogScript::Step readMessage(Message& seen, Qt::Key key = Qt::Key_Return) {
         QVERIFY2(box, widget.metaObject()->className());
         seen = {box->text(), box->textFormat()};
         QTest::keyClick(box, key);
-    };
-}
-
-// Types the path into Qt's own file dialog and presses Enter, as the user
-// does; `title` gets the dialog's title as the desktop shows it.
-DialogScript::Step chooseFile(const QString& path, QString* title = nullptr) {
-    return [=](QWidget& widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(&widget);
-        QVERIFY2(dialog, widget.metaObject()->className());
-        if (title)
-            *title = windowTitle(*dialog);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
     };
 }
 

@@ -70,22 +70,6 @@ const Files Edited{{"data/a.txt", "hello, edited"},
                    {"dup.bin#2", "two, edited"},
                    {"keep.txt", "keep"}};
 
-// Types the path into Qt's own file dialog and presses Enter, as the user
-// does.
-DialogScript::Step chooseFile(const QString& path, QString* title = nullptr) {
-    return [=](QWidget& widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(&widget);
-        QVERIFY2(dialog, widget.metaObject()->className());
-        if (title)
-            *title = dialog->windowTitle();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
 struct Confirmation {
     QStringList replaced;
     QStringList same;
