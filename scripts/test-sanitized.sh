@@ -4,6 +4,9 @@
 # replay of the fuzz corpora is one of them. Preset "asan", build/asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The presets leave the number of jobs to the machine; the suites run one
+# per core.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 scripts/install-deps.sh
 cmake --preset asan

@@ -8,6 +8,9 @@
 # installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The presets leave the number of jobs to the machine; the suites run one
+# per core.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 scripts/install-deps.sh
 
