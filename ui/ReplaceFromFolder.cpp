@@ -69,13 +69,14 @@ constexpr qsizetype MaxNamedEntries = 20;
 QString reportText(const EntryTree& tree, const FolderComparison& comparison,
                    const QString& written, const std::optional<QString>& backup) {
     const auto count = static_cast<qsizetype>(comparison.differing.size());
+    const QString archive = shownText(QDir::toNativeSeparators(written));
     QStringList lines;
     lines << (count == 1 ? QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder",
                                                        "1 entry replaced in %1:")
+                               .arg(archive)
                          : QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder",
                                                        "%1 entries replaced in %2:")
-                               .arg(QString::number(count)))
-                 .arg(shownText(QDir::toNativeSeparators(written)));
+                               .arg(QString::number(count), archive));
     for (qsizetype i = 0; i < std::min(count, MaxNamedEntries); ++i)
         lines << shownText(
             entryPath(tree, comparison.differing[static_cast<std::size_t>(i)].entry));
