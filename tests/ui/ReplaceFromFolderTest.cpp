@@ -332,6 +332,41 @@ private slots:
         QCOMPARE(filesShown(window.form.archive()), expected);
     }
 
+    // The report names the first twenty entries replaced and counts the
+    // rest, so that it fits on the screen however many there were.
+    void theReportNamesTwentyAndCountsTheRest() {
+        TempDir dir;
+        std::vector<StoredFile> stored;
+        QStringList named;
+        for (int i = 0; i < 23; ++i) {
+            const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            stored.push_back({"\\" + name, "old"});
+            if (i < 20)
+                named << QString::fromStdString(name);
+        }
+        fs::create_directories(dir / "X");
+        for (const StoredFile& file : stored)
+            writeFile(dir / "X" / file.path.substr(1), "new");
+        writeFile(dir / "BUNDLE.000", bundleWithFiles(stored));
+        QtDialogProvider dialogs;
+        TFormMain form{dialogs};
+        form.show();
+        form.openArchiveFile(qPath(dir / "BUNDLE.000"));
+        Confirmation seen;
+        QString report;
+        DialogScript script;
+        script.then(chooseFile(qPath(dir / "X")))
+            .then(confirm(seen, "intoCopy", "Replace"))
+            .then(chooseFile(qPath(dir / "new.000")))
+            .then(readBox(report));
+
+        form.findChild<QAction*>(QStringLiteral("miReplaceFromFolder1"))->trigger();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(report, QStringLiteral("23 entries replaced in %1:\n%2\n... and 3 more")
+                             .arg(shownPath(dir / "new.000"), named.join('\n')));
+    }
+
     void cancelledAtTheConfirmationWritesNothing() {
         Window window;
         Confirmation seen;
