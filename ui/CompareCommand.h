@@ -21,10 +21,11 @@ class StatusPanels;
 class TFormMain;
 
 // File > Compare With...: the open archive compared with another file read
-// as an archive of the same kind, as `tarnvik-cli diff` compares them. The comparison runs beside
-// the window, which stays usable, with progress and Cancel; then the tree and the list show each
-// entry's change, View > Only Changes hides the rest, and the status bar counts each kind. Opening
-// another archive ends it.
+// as an archive of the same kind, as `tarnvik-cli diff` compares them. The
+// comparison runs beside the window, which stays usable, with progress and
+// Cancel; then the tree and the list show each entry's change, View > Only
+// Changes hides the rest, and the status bar counts each kind. Opening
+// another archive ends it; a replacement makes it again.
 class CompareCommand : public QObject {
     Q_OBJECT
 
