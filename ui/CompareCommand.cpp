@@ -7,13 +7,15 @@
 #include "EntryText.h"
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
-#include "KindAdvice.h"
 #include "LibraryPath.h"
+#include "NodePlace.h"
 #include "PropertiesDialog.h"
 #include "StatusPanels.h"
 #include "UnitMain.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveComparison.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveKind.h"
 #include "archive/EntryHash.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <stdexcept>
+#include <utility>
 
 namespace tarnvik::ui {
 
@@ -81,16 +84,36 @@ ComparedEntries compareBeside(const CompareInput& input, WorkProgress& progress)
     return ComparedEntries(here, there, input.otherName);
 }
 
+// The sides are named by their place, not by their files' names: a backup
+// beside the archive often has the archive's name.
 QString countsText(const ComparedEntries& compared) {
     const ComparedEntries::Counts counts = compared.counts();
     if (counts.total() == 0)
         return QCoreApplication::translate("CompareCommand", "No changes from %1")
             .arg(shownText(compared.otherName()));
-    return QCoreApplication::translate("CompareCommand",
-                                       "Changed: %1, only here: %2, only in %3: %4, moved: %5")
+    return QCoreApplication::translate(
+               "CompareCommand",
+               "Changed: %1, only in this archive: %2, only in the other: %3, moved: %4")
         .arg(QString::number(counts.changed), QString::number(counts.onlyHere),
-             shownText(compared.otherName()), QString::number(counts.onlyInOther),
-             QString::number(counts.moved));
+             QString::number(counts.onlyInOther), QString::number(counts.moved));
+}
+
+QString otherPathText(const QString& path) {
+    return QCoreApplication::translate("CompareCommand", "Compared with %1")
+        .arg(shownText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+// The library names the kind the file is not; the user is told why that
+// kind was asked of it.
+QString failureText(const std::exception& failure) {
+    QString text = errorText(failure);
+    if (const auto* error = dynamic_cast<const ArchiveError*>(&failure);
+        error && error->kind() == ArchiveError::Kind::NotAnArchive)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate(
+                    "CompareCommand",
+                    "The other file is read as an archive of the same kind as the one open.");
+    return text;
 }
 
 } // namespace
@@ -120,27 +143,26 @@ CompareCommand::~CompareCommand() = default;
 void CompareCommand::chooseOther() {
     if (!window_.archive().isOpen())
         return;
-    // The same dialog as File > Open, its filter at the open archive's kind:
-    // most compare an archive with another of its kind.
-    OpenDialogSettings settings = window_.openDialogSettings();
-    settings.filterIndex = window_.archiveKind() == ArchiveKind::Bundle ? 1 : 2;
-    const std::optional<OpenChoice> choice = dialogs_.openArchive(&window_, settings);
-    if (!choice)
-        return;
-    std::optional<ArchiveKind> kind;
-    if (choice->filterIndex == 1 || choice->filterIndex == 2)
-        kind = choice->filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
-    else
-        kind = archiveKindFromName(libraryPath(choice->path));
-    if (!kind) {
-        dialogs_.showError(&window_, unknownKindText(choice->path));
-        return;
-    }
-    compareWith(choice->path, *kind);
+    if (const std::optional<QString> other =
+            dialogs_.chooseOtherArchive(&window_, window_.archivePath()))
+        compareWith(*other);
+}
+
+std::optional<CompareCommand::Shown> CompareCommand::shown() const {
+    if (!running() && !compared_.active())
+        return std::nullopt;
+    return Shown{.otherPath = otherPath_, .onlyChanges = onlyChanges_->isChecked()};
+}
+
+void CompareCommand::compareAgain(const Shown& shown) {
+    compareWith(shown.otherPath);
+    onlyChangesOnceShown_ = shown.onlyChanges && running();
 }
 
 // One comparison at a time: a new one replaces the one under way or shown.
-void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
+// The other file is read as the open archive's kind, whatever its name: a
+// backup or a copy of an archive is named as the user or a program chose.
+void CompareCommand::compareWith(const QString& path) {
     const Archive& archive = window_.archive();
     if (!archive.isOpen() || !window_.mayReadArchive())
         return;
@@ -160,11 +182,12 @@ void CompareCommand::compareWith(const QString& path, ArchiveKind kind) {
     CompareInput input{.file = archive.sharedFile(),
                        .tree = archive.tree(),
                        .otherPath = libraryPath(path),
-                       .otherKind = kind,
+                       .otherKind = window_.archiveKind(),
                        .otherName = QFileInfo(path).fileName()};
     // Named before the work takes the input: the order in which a call's
     // arguments are made is the compiler's.
     const QString label = tr("Comparing with %1...").arg(shownText(input.otherName));
+    otherPath_ = path;
     const auto result = std::make_shared<ComparedEntries>();
     job_ = std::make_unique<BackgroundJob>(
         &window_, label,
@@ -186,39 +209,47 @@ void CompareCommand::finished(const std::shared_ptr<ComparedEntries>& result,
         std::rethrow_exception(error);
     } catch (const HashCancelled&) {
     } catch (const std::exception& failure) {
-        dialogs_.showError(
-            &window_, tr("Cannot compare with %1.\n%2")
-                          .arg(shownText(QDir::toNativeSeparators(otherPath)), errorText(failure)));
+        dialogs_.showError(&window_, tr("Cannot compare with %1.\n%2")
+                                         .arg(shownText(QDir::toNativeSeparators(otherPath)),
+                                              failureText(failure)));
     }
 }
 
 void CompareCommand::show(ComparedEntries&& result) {
     setShown(std::move(result));
-    status_.showComparison(countsText(compared_));
+    status_.showComparison(countsText(compared_), otherPathText(otherPath_));
     onlyChanges_->setEnabled(true);
+    if (std::exchange(onlyChangesOnceShown_, false))
+        onlyChanges_->setChecked(true);
 }
 
 void CompareCommand::end() {
     job_.reset();
+    onlyChangesOnceShown_ = false;
     if (!compared_.active())
         return;
     onlyChanges_->setChecked(false);
     onlyChanges_->setEnabled(false);
-    status_.showComparison({});
+    status_.showComparison({}, {});
     setShown(ComparedEntries());
 }
 
 void CompareCommand::setShown(ComparedEntries&& shown) {
+    const ListRows rows = listRowsIn(window_);
     window_.listModel()->beginComparedChange();
     compared_ = std::move(shown);
     window_.listModel()->endComparedChange(onlyChanges_->isChecked());
     window_.treeModel()->comparedChanged();
+    selectListRows(window_, rows);
     emit listChanged();
 }
 
+// The list is made anew; the rows selected stay so where they still show.
 void CompareCommand::showOnlyChanges(bool only) {
+    const ListRows rows = listRowsIn(window_);
     window_.listModel()->beginComparedChange();
     window_.listModel()->endComparedChange(only);
+    selectListRows(window_, rows);
     emit listChanged();
 }
 

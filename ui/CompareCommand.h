@@ -1,11 +1,11 @@
 #pragma once
 
-#include "archive/ArchiveKind.h"
 #include "archive/EntryTree.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -20,11 +20,12 @@ class PropertiesDialog;
 class StatusPanels;
 class TFormMain;
 
-// File > Compare With...: the open archive compared with another of either
-// kind, as `tarnvik-cli diff` compares them. The comparison runs beside the
-// window, which stays usable, with progress and Cancel; then the tree and
-// the list show each entry's change, View > Only Changes hides the rest, and
-// the status bar counts each kind. Opening another archive ends it.
+// File > Compare With...: the open archive compared with another file read
+// as an archive of the same kind, as `tarnvik-cli diff` compares them. The
+// comparison runs beside the window, which stays usable, with progress and
+// Cancel; then the tree and the list show each entry's change, View > Only
+// Changes hides the rest, and the status bar counts each kind. Opening
+// another archive ends it; a replacement makes it again.
 class CompareCommand : public QObject {
     Q_OBJECT
 
@@ -35,9 +36,19 @@ public:
                    StatusPanels& status, QMenu& fileMenu, QAction* fileEnd, QMenu& viewMenu);
     ~CompareCommand() override;
 
+    // What a comparison under way or shown was asked with.
+    struct Shown {
+        QString otherPath;
+        bool onlyChanges = false;
+    };
+
     // Asks for the other archive first.
     void chooseOther();
-    void compareWith(const QString& path, ArchiveKind kind);
+    void compareWith(const QString& path);
+    std::optional<Shown> shown() const;
+    // The comparison made again with the archive open now, the list kept to
+    // the changes once it shows if it was before.
+    void compareAgain(const Shown& shown);
     // Stops a comparison under way and takes a shown one away.
     void end();
     bool running() const { return job_ != nullptr; }
@@ -62,6 +73,8 @@ private:
     QAction* compare_;
     QAction* onlyChanges_;
     std::unique_ptr<BackgroundJob> job_;
+    QString otherPath_;
+    bool onlyChangesOnceShown_ = false;
 };
 
 } // namespace tarnvik::ui

@@ -80,6 +80,10 @@ public:
 
     virtual std::optional<OpenChoice> openArchive(QWidget* parent,
                                                   const OpenDialogSettings& settings) = 0;
+    // The file to compare the archive open at `archivePath` with: any file,
+    // as the other is read as an archive of the open one's kind.
+    virtual std::optional<QString> chooseOtherArchive(QWidget* parent,
+                                                      const QString& archivePath) = 0;
     // The full path the user confirmed, after asking before replacing it.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) = 0;
     // The folder an extraction writes into.

@@ -3,9 +3,11 @@
 #include "EntryText.h"
 #include "ErrorBox.h"
 #include "PlainText.h"
+#include "TickedList.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -17,27 +19,45 @@ namespace tarnvik::ui {
 
 namespace {
 
-// A list under a caption that counts it; the caption is the list's buddy, so
-// that a screen reader names the list by it and Alt+letter reaches it. Each
-// item is one line.
-void addList(QVBoxLayout& layout, const QString& caption, const QStringList& items,
-             const char* name) {
-    auto* label = new QLabel(caption.arg(items.size()));
+QStringList shownLines(const QStringList& items) {
     QStringList lines;
     lines.reserve(items.size());
     for (const QString& item : items)
         lines.push_back(shownText(item));
-    // A view on the strings, no item objects: an archive of a million
-    // entries lists them all.
+    return lines;
+}
+
+// A list under a caption that counts it; the caption is the list's buddy, so
+// that a screen reader names the list by it and Alt+letter reaches it. Each
+// item is one line. A view on the model, no item objects: an archive of a
+// million entries lists them all.
+QListView* addList(QVBoxLayout& layout, const QString& caption, QAbstractItemModel* model,
+                   const char* name) {
+    auto* label = new QLabel(caption.arg(model->rowCount()));
     auto* list = new QListView;
     list->setObjectName(QLatin1String(name));
-    list->setModel(new QStringListModel(lines, list));
+    model->setParent(list);
+    list->setModel(model);
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAccessibleName(label->text().remove(QLatin1Char('&')));
     label->setBuddy(list);
     layout.addWidget(label);
     layout.addWidget(list);
+    return list;
+}
+
+void addList(QVBoxLayout& layout, const QString& caption, const QStringList& items,
+             const char* name) {
+    addList(layout, caption, new QStringListModel(shownLines(items)), name);
+}
+
+QPushButton* addTickButton(QHBoxLayout& layout, const QString& text, const char* name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    layout.addWidget(button);
+    return button;
 }
 
 } // namespace
@@ -47,7 +67,20 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
     : QDialog(parent) {
     setWindowTitle(tr("%1 - Replace from Folder").arg(applicationTitle()));
     auto* layout = new QVBoxLayout(this);
-    addList(*layout, tr("Entries to &replace (%1):"), preview.replaced, "replacedList");
+    // Each entry to replace is ticked; the user unticks those whose file
+    // is older than the entry, such as one replaced since the folder was
+    // extracted.
+    toReplace_ = new TickedList(shownLines(preview.replaced));
+    QListView* replacedList =
+        addList(*layout, tr("Entries to &replace (%1):"), toReplace_, "replacedList");
+    replacedList->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* ticks = new QHBoxLayout;
+    connect(addTickButton(*ticks, tr("Select &All"), "selectAll"), &QPushButton::clicked,
+            toReplace_, [this] { toReplace_->tickAll(true); });
+    connect(addTickButton(*ticks, tr("Select N&one"), "selectNone"), &QPushButton::clicked,
+            toReplace_, [this] { toReplace_->tickAll(false); });
+    ticks->addStretch();
+    layout->addLayout(ticks);
     addList(*layout, tr("The &same, left alone (%1):"), preview.same, "sameList");
     addList(*layout, tr("Files with &no entry, not added (%1):"), preview.withoutEntry,
             "withoutEntryList");
@@ -74,10 +107,16 @@ FolderReplacementDialog::FolderReplacementDialog(const FolderReplacementPreview&
     QPushButton* replace = buttons->addButton(tr("Re&place"), QDialogButtonBox::AcceptRole);
     replace->setObjectName(QStringLiteral("replaceButton"));
     replace->setDefault(true);
-    replace->setEnabled(!preview.replaced.isEmpty());
+    replace->setEnabled(toReplace_->tickedCount() > 0);
+    connect(toReplace_, &TickedList::tickedChanged, replace,
+            [this, replace] { replace->setEnabled(toReplace_->tickedCount() > 0); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+const std::vector<bool>& FolderReplacementDialog::ticked() const {
+    return toReplace_->ticked();
 }
 
 bool FolderReplacementDialog::inPlace() const {

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <vector>
 
 class QRadioButton;
 
 namespace tarnvik::ui {
+
+class TickedList;
 
 // What putting a folder back would do, as lists the user reads before
 // anything is written.
@@ -16,10 +19,10 @@ struct FolderReplacementPreview {
     quint64 withoutFile = 0;  // entries with no file in the folder
 };
 
-// The one confirmation of Replace from Folder: the entries to replace, those
-// left alone and the files not added, each list with its count, and where
-// the new archive goes: in place, keeping the old one as the backup named
-// (the default), or into a copy chosen next.
+// The one confirmation of Replace from Folder: the entries to replace, each
+// with a box to tick, those left alone and the files not added, each list
+// with its count, and where the new archive goes: in place, keeping the old
+// one as the backup named (the default), or into a copy chosen next.
 class FolderReplacementDialog : public QDialog {
     Q_OBJECT
 
@@ -27,9 +30,12 @@ public:
     FolderReplacementDialog(const FolderReplacementPreview& preview, const QString& backupPath,
                             QWidget* parent = nullptr);
 
+    // Whether each entry of `preview.replaced` is to be replaced.
+    const std::vector<bool>& ticked() const;
     bool inPlace() const;
 
 private:
+    TickedList* toReplace_ = nullptr;
     QRadioButton* inPlace_ = nullptr;
 };
 

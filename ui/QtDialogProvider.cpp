@@ -266,6 +266,22 @@ std::optional<OpenChoice> QtDialogProvider::openArchive(QWidget* parent,
                           .value_or(settings.filterIndex)};
 }
 
+// No filter: a backup or a copy of an archive has whatever name it was
+// given. The dialog starts beside the archive, where its backups are.
+std::optional<QString> QtDialogProvider::chooseOtherArchive(QWidget* parent,
+                                                            const QString& archivePath) {
+    const QFileInfo archive(archivePath);
+    QFileDialog dialog(parent, titleText(QCoreApplication::translate(
+                                             "tarnvik::ui::QtDialogProvider", "Compare %1 with")
+                                             .arg(shownText(archive.fileName()))));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(archive.absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
                                                       const QString& proposedName) {
     QFileDialog dialog(parent);

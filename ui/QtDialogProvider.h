@@ -28,6 +28,7 @@ public:
 
     std::optional<OpenChoice> openArchive(QWidget* parent,
                                           const OpenDialogSettings& settings) override;
+    std::optional<QString> chooseOtherArchive(QWidget* parent, const QString& archivePath) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) override;
     std::optional<QString> chooseFolder(QWidget* parent) override;
     ReplaceAnswer askReplace(QWidget* parent, const QString& path) override;

@@ -3,8 +3,8 @@
 #include "DialogProvider.h"
 #include "EntryListModel.h"
 #include "EntryText.h"
-#include "EntryTreeModel.h"
 #include "ErrorBox.h"
+#include "KeptView.h"
 #include "ReplaceWrite.h"
 #include "RowFileDrop.h"
 #include "UnitMain.h"
@@ -13,11 +13,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
-#include <QItemSelectionModel>
 #include <QTimer>
-#include <QTreeView>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace tarnvik::ui {
 
@@ -47,45 +44,6 @@ template <class Work> std::exception_ptr runBeside(WriteProgress& progress, Work
     if (!done.isFinished())
         loop.exec();
     return done.result();
-}
-
-// Where the user was: the node chosen in the tree and the rows selected in
-// the list. An archive written with an entry replaced has the nodes of the
-// one read, so they are found again by number.
-struct Place {
-    NodeId treeNode = NoNode;
-    std::vector<NodeId> rows;
-    NodeId current = NoNode;
-};
-
-Place placeIn(const TFormMain& window) {
-    Place place;
-    const QModelIndexList chosen = window.treeView()->selectionModel()->selectedIndexes();
-    if (!chosen.isEmpty())
-        place.treeNode = window.treeModel()->node(chosen.front());
-    for (const QModelIndex& row : window.listSelection()->selectedRows())
-        place.rows.push_back(window.listModel()->node(row.row()));
-    if (const QModelIndex current = window.listSelection()->currentIndex(); current.isValid())
-        place.current = window.listModel()->node(current.row());
-    return place;
-}
-
-void goBack(TFormMain& window, const Place& place) {
-    if (place.treeNode == NoNode || place.treeNode >= window.archive().tree().size())
-        return;
-    const QModelIndex node = window.treeModel()->indexOf(place.treeNode);
-    window.treeView()->setCurrentIndex(node);
-    window.treeView()->scrollTo(node);
-    EntryListModel& list = *window.listModel();
-    QItemSelectionModel& selection = *window.listSelection();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        const NodeId id = list.node(row);
-        if (std::find(place.rows.begin(), place.rows.end(), id) != place.rows.end())
-            selection.select(list.index(row, 0),
-                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (id == place.current)
-            selection.setCurrentIndex(list.index(row, 0), QItemSelectionModel::NoUpdate);
-    }
 }
 
 QString failureText(const ReplaceQuestion& question, const std::exception& error) {
@@ -167,8 +125,7 @@ void ReplaceCommand::replaceOnce(NodeId entry, const QString& file) {
     // (by a signal: the progress holds off File > Exit) cancels it too.
     if (progress->canceled() || !window_.isVisible())
         return;
-    const Place place = placeIn(window_);
-    std::vector<NodeId> replaced = window_.replacedEntries();
+    KeptView kept(window_);
     // The window lets go of the archive: Windows renames over no file held
     // open.
     window_.closeArchive();
@@ -176,13 +133,9 @@ void ReplaceCommand::replaceOnce(NodeId entry, const QString& file) {
     progress.reset();
     if (error)
         showFailure(question, error);
-    else
-        replaced.push_back(entry);
     const QString written = error ? question.archivePath : pending->writtenPath();
     pending.reset();
-    window_.openArchiveFile(written, request.kind);
-    goBack(window_, place);
-    window_.markReplaced(replaced);
+    kept.open(written, request.kind, error ? std::vector<NodeId>{} : std::vector<NodeId>{entry});
 }
 
 } // namespace tarnvik::ui

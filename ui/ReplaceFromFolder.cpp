@@ -5,6 +5,7 @@
 #include "EntryText.h"
 #include "ErrorBox.h"
 #include "FolderReplacementDialog.h"
+#include "KeptView.h"
 #include "LibraryPath.h"
 #include "ReplaceWrite.h"
 #include "UnitMain.h"
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -49,6 +51,51 @@ FolderReplacementPreview previewOf(const EntryTree& tree, const FolderComparison
             fromLibraryPath(std::string_view(file).substr(folder.size() + 1))));
     lists.withoutFile = comparison.withoutFile;
     return lists;
+}
+
+// Only the entries the user left ticked are written.
+void keepTicked(FolderComparison& comparison, const std::vector<bool>& ticked) {
+    std::vector<FolderComparison::Differing> kept;
+    for (std::size_t i = 0; i < comparison.differing.size(); ++i)
+        if (ticked[i])
+            kept.push_back(std::move(comparison.differing[i]));
+    comparison.differing = std::move(kept);
+}
+
+// Lines of names in the report, so that the box still fits on the screen
+// after thousands were replaced.
+constexpr qsizetype MaxNamedEntries = 20;
+
+QString reportText(const EntryTree& tree, const FolderComparison& comparison,
+                   const QString& written, const std::optional<QString>& backup) {
+    const auto count = static_cast<qsizetype>(comparison.differing.size());
+    const QString archive = shownText(QDir::toNativeSeparators(written));
+    QStringList lines;
+    lines << (count == 1 ? QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder",
+                                                       "1 entry replaced in %1:")
+                               .arg(archive)
+                         : QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder",
+                                                       "%1 entries replaced in %2:")
+                               .arg(QString::number(count), archive));
+    for (qsizetype i = 0; i < std::min(count, MaxNamedEntries); ++i)
+        lines << shownText(
+            entryPath(tree, comparison.differing[static_cast<std::size_t>(i)].entry));
+    if (count > MaxNamedEntries)
+        lines << QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder", "... and %1 more")
+                     .arg(count - MaxNamedEntries);
+    if (backup)
+        lines << QString()
+              << QCoreApplication::translate("tarnvik::ui::ReplaceFromFolder",
+                                             "The old archive is kept as %1.")
+                     .arg(shownText(QDir::toNativeSeparators(*backup)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<NodeId> entriesOf(const FolderComparison& comparison) {
+    std::vector<NodeId> entries;
+    for (const FolderComparison::Differing& file : comparison.differing)
+        entries.push_back(file.entry);
+    return entries;
 }
 
 } // namespace
@@ -108,6 +155,7 @@ void ReplaceFromFolder::replace() {
     FolderReplacementDialog confirm(previewOf(tree, comparison, folderPath), backup, &window_);
     if (confirm.exec() != QDialog::Accepted)
         return;
+    keepTicked(comparison, confirm.ticked());
     ReplacementOutput output;
     QString written = archivePath;
     if (confirm.inPlace()) {
@@ -142,6 +190,7 @@ void ReplaceFromFolder::replace() {
     // The window and this work let go of the archive: Windows renames over no
     // file held open. Should the new one not take its name, the old one is
     // shown again.
+    KeptView kept(window_);
     if (output.inPlace) {
         window_.closeArchive();
         file.reset();
@@ -149,10 +198,13 @@ void ReplaceFromFolder::replace() {
     try {
         replaced->publish();
     } catch (...) {
-        window_.openArchiveFile(archivePath, kind);
+        kept.open(archivePath, kind, {});
         throw;
     }
-    window_.openArchiveFile(written, kind);
+    kept.open(written, kind, entriesOf(comparison));
+    dialogs_.showInformation(&window_,
+                             reportText(tree, comparison, written,
+                                        output.inPlace ? std::optional(backup) : std::nullopt));
 }
 
 } // namespace tarnvik::ui

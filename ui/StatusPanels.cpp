@@ -43,7 +43,7 @@ void StatusPanels::showFound(int count) {
     panels_[2]->clear();
 }
 
-void StatusPanels::showComparison(const QString& text) {
+void StatusPanels::showComparison(const QString& text, const QString& detail) {
     if (text.isEmpty()) {
         delete comparison_;
         comparison_ = nullptr;
@@ -59,8 +59,9 @@ void StatusPanels::showComparison(const QString& text) {
     comparison_->setText(text);
     // The tooltip shows what the panel has no room for; a screen reader
     // reads the text itself, not the tooltip's markup.
-    comparison_->setToolTip(toolTipText(text));
-    comparison_->setAccessibleDescription(text);
+    const QString whole = text + QLatin1Char('\n') + detail;
+    comparison_->setToolTip(toolTipText(whole));
+    comparison_->setAccessibleDescription(whole);
 }
 
 } // namespace tarnvik::ui

@@ -25,9 +25,9 @@ public:
     // elements.
     void showNode(const EntryTree& tree, NodeId node);
     void showFound(int count);
-    // A panel after the three while a comparison is shown; empty text takes
-    // it away.
-    void showComparison(const QString& text);
+    // A panel after the three while a comparison is shown, its tooltip the
+    // text and `detail` below it; empty text takes it away.
+    void showComparison(const QString& text, const QString& detail);
 
 private:
     std::array<QLabel*, 3> panels_{};

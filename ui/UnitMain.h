@@ -70,6 +70,7 @@ public:
     preview::PreviewPane* previewPane() const { return previewPane_; }
     EntryTreeModel* treeModel() const { return treeModel_; }
     EntryListModel* listModel() const { return listModel_; }
+    CompareCommand& compareCommand() const { return *compare_; }
     QString statusText(int panel) const;
     const OpenDialogSettings& openDialogSettings() const { return OpenDlg; }
     const QString& homePageAddress() const { return HomePageAddress; }

@@ -77,6 +77,7 @@ public:
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings&) override {
         return {};
     }
+    std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }

@@ -33,6 +33,7 @@ public:
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings&) override {
         return OpenChoice{path_, filterIndex_};
     }
+    std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }

@@ -41,6 +41,7 @@ public:
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings&) override {
         return {};
     }
+    std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override {
         return QDir(output_).filePath(proposedName);
     }

@@ -22,7 +22,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 TIMEOUT = 15
 
 KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54, "Up": 0xFF52,
-           "BackSpace": 0xFF08, "Tab": 0xFF09}
+           "BackSpace": 0xFF08, "Tab": 0xFF09, "space": 0x0020}
 CONTROL_MASK = 1 << 2
 ALT_MASK = 1 << 3
 

@@ -831,7 +831,15 @@ class ReplaceFromFolderTest(WindowTest):
         folder = os.path.join(self.work, "X")
         subprocess.run([TARNVIK_CLI, "extract", "-o", folder, archive], check=True,
                        capture_output=True)
-        with open(os.path.join(folder, "readme.txt"), "ab") as file:
+        # readme.txt replaced alone since the folder was extracted: its file
+        # there is older than the entry, and the user unticks it.
+        alone = os.path.join(self.work, "alone.txt")
+        with open(alone, "wb") as file:
+            file.write(b"replaced alone\n")
+        subprocess.run([TARNVIK_CLI, "replace", "--in-place", "--no-backup", archive,
+                        f"readme.txt={alone}"], check=True, capture_output=True)
+        shutil.copyfile(archive, os.path.join(self.work, "before.000"))
+        with open(os.path.join(folder, "sound", "track1.txt"), "ab") as file:
             file.write(b"edited\r\n")
         with open(os.path.join(folder, "notes.txt"), "wb") as file:
             file.write(b"no entry")
@@ -847,23 +855,38 @@ class ReplaceFromFolderTest(WindowTest):
         dialog = wait_until(
             lambda: self.window.top_level("dialog", "Tarnvik 1.0 - Replace from Folder"),
             sr.TIMEOUT, "the confirmation")
-        lists = {entry.get_name(): [item.get_name() for item in sr.children(entry)]
-                 for entry in sr.find_all(dialog, "list")}
-        self.assertEqual(lists["Entries to replace (1):"], ["readme.txt  (size 63 -> 71)"])
-        self.assertEqual(len(lists["The same, left alone (30):"]), 30)
-        self.assertEqual(lists["Files with no entry, not added (1):"], ["notes.txt"])
+        lists = {entry.get_name(): entry for entry in sr.find_all(dialog, "list")}
+        names = {name: [item.get_name() for item in sr.children(entry)]
+                 for name, entry in lists.items()}
+        self.assertEqual(names["Entries to replace (2):"],
+                         ["readme.txt  (size 15 -> 63)", "sound/track1.txt  (size 36 -> 44)"])
+        self.assertEqual(len(names["The same, left alone (29):"]), 29)
+        self.assertEqual(names["Files with no entry, not added (1):"], ["notes.txt"])
+        items = sr.children(lists["Entries to replace (2):"])
+        self.assertTrue(all(sr.has_state(item, sr.State.CHECKED) for item in items))
+        # Into the list with a click on the row's text, then Space.
+        sr.click(items[0])
+        wait_until(lambda: sr.has_state(items[0], sr.State.FOCUSED), sr.TIMEOUT,
+                   "the first row to have the keyboard")
+        sr.press_key("space")
+        wait_until(lambda: not sr.has_state(items[0], sr.State.CHECKED), sr.TIMEOUT,
+                   "readme.txt to be unticked")
+        self.assertTrue(sr.has_state(items[1], sr.State.CHECKED))
         sr.do_action(sr.find(dialog, "push button", "Replace"), "Press")
         self.window.wait_closed(dialog, "the confirmation")
 
         backup = archive + ".orig"
-        wait_until(lambda: os.path.exists(backup), sr.TIMEOUT, "the backup")
-        self.assertTrue(filecmp.cmp(backup, BUNDLE, shallow=False))
+        self.dismiss_warning(r"1 entry replaced in " + re.escape(archive) +
+                             r":\nsound/track1\.txt\n\nThe old archive is kept as " +
+                             re.escape(backup) + r"\.")
+        self.assertTrue(filecmp.cmp(backup, os.path.join(self.work, "before.000"),
+                                    shallow=False))
         diff = subprocess.run([TARNVIK_CLI, "diff", "--kind", "bundle", backup, archive],
                               capture_output=True, text=True)
-        self.assertEqual(diff.stdout, "changed      readme.txt  (size 63 -> 71)\n")
+        self.assertEqual(diff.stdout, "changed      sound/track1.txt  (size 36 -> 44)\n")
         again = subprocess.run([TARNVIK_CLI, "replace", archive, "--from", folder, "--dry-run"],
                                capture_output=True, text=True, check=True)
-        self.assertTrue(again.stdout.endswith("\n0 entries to replace, 31 the same, 1 file without "
+        self.assertTrue(again.stdout.endswith("\n1 entry to replace, 30 the same, 1 file without "
                                               "an entry, 0 entries without a file; nothing "
                                               "written (--dry-run)\n"), again.stdout)
         self.check_no_message_box()

@@ -93,7 +93,7 @@ void run(WindowFixture& window, Command command, const fs::path& out, const fs::
         break;
     }
     case Command::Compare:
-        window.dialogs.openAnswers.push_back(FakeDialogs::OpenAnswer{qPath(other), 1});
+        window.dialogs.otherArchiveAnswer = qPath(other);
         form.findChild<QAction*>(QStringLiteral("miCompareWith1"))->trigger();
         break;
     }

@@ -6,6 +6,7 @@
 #include "MaxBundle.h"
 #include "PropertiesDialog.h"
 #include "QtDialogProvider.h"
+#include "QtPath.h"
 #include "UnitMain.h"
 #include "WindowTestMain.h"
 #include "archive/EntryHash.h"
@@ -14,7 +15,6 @@
 #include "fixture/TempDir.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -35,10 +36,6 @@ using namespace tarnvik::ui::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString qPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 // One file of each kind of change, and one the same, between here and there.
 const std::vector<StoredFile> Here{{"\\same.txt", "same"},
@@ -57,25 +54,6 @@ std::string sha256Of(const std::string& bytes) {
     return toHex(digest.finish());
 }
 
-// Chooses `path` in Qt's own open dialog as the user does: the filter by
-// the keyboard in its list, from the top, the file name typed, then Enter.
-DialogScript::Step chooseWithFilter(const QString& path, int filterPosition = 1) {
-    return [=](QWidget& widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(&widget);
-        QVERIFY2(dialog, widget.metaObject()->className());
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(types && name);
-        types->setFocus();
-        QTest::keyClick(types, Qt::Key_Home);
-        for (int i = 1; i < filterPosition; ++i)
-            QTest::keyClick(types, Qt::Key_Down);
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
 // The main window on the real dialogs with `archive` open; menu items are
 // chosen by the keyboard, as the user would: the menu opened, then the
 // item's letter.
@@ -92,9 +70,9 @@ struct Window {
         menu->popup(form.mapToGlobal(QPoint(0, 0)));
         QTest::keyClick(menu, letter);
     }
-    void compareWith(const fs::path& other, int filterPosition = 1) {
+    void compareWith(const fs::path& other) {
         DialogScript script;
-        script.then(chooseWithFilter(qPath(other), filterPosition));
+        script.then(chooseFile(qPath(other)));
         chooseItem("miFile1", Qt::Key_W);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
     }
@@ -103,6 +81,13 @@ struct Window {
     QString counts() const {
         const auto* label = form.findChild<QLabel*>(QStringLiteral("ComparisonCounts"));
         return label ? label->text() : QString();
+    }
+    // The tooltip as the user reads it.
+    QString countsTip() const {
+        const auto* label = form.findChild<QLabel*>(QStringLiteral("ComparisonCounts"));
+        QTextDocument tip;
+        tip.setHtml(label ? label->toolTip() : QString());
+        return tip.toPlainText();
     }
     // Each row as "name: change".
     QStringList changes() const {
@@ -163,8 +148,11 @@ private slots:
         QCOMPARE(window.changes(),
                  (QStringList{"same.txt: ", "gone.txt: only in this archive", "data: holds changes",
                               "fresh/deep/x.txt: only in the other archive"}));
-        QCOMPARE(window.counts(),
-                 QStringLiteral("Changed: 1, only here: 1, only in BUNDLE.000: 2, moved: 1"));
+        // Both are named BUNDLE.000: the sides are told apart by their place.
+        const QString counts =
+            QStringLiteral("Changed: 1, only in this archive: 1, only in the other: 2, moved: 1");
+        QCOMPARE(window.counts(), counts);
+        QCOMPARE(window.countsTip(), counts + "\nCompared with " + shownPath(archives.there));
         const EntryListModel& list = *window.form.listModel();
         QCOMPARE(list.headerData(list.changeColumn(), Qt::Horizontal).toString(), "Change");
         QVERIFY(list.index(1, 0).data(Qt::BackgroundRole).isValid());
@@ -187,39 +175,104 @@ private slots:
         QCOMPARE(data.data(Qt::AccessibleDescriptionRole).toString(), "holds changes");
     }
 
-    void eitherKindIsComparedWithTheOther() {
-        TempDir dir;
-        writeFile(dir / "BUNDLE.000", bundleWithFiles({{"\\a.txt", "one"}, {"\\b.txt", "two"}}));
-        writeFile(dir / "X.DAT", dataFileWithFiles({{"a.txt", "one"}, {"b.txt", "2"}}));
-        Window window(dir / "BUNDLE.000");
-        window.compareWith(dir / "X.DAT", 2);
-        window.waitForComparison();
-        QCOMPARE(window.changes(), (QStringList{"a.txt: ", "b.txt: changed"}));
-        QCOMPARE(window.counts(),
-                 QStringLiteral("Changed: 1, only here: 0, only in X.DAT: 0, moved: 0"));
+    // The other file is read as the open archive's kind, whatever its name:
+    // a backup, a copy, a Data file under a Bundle's name. A file that
+    // cannot be one is a message that says why it was read so.
+    void theOtherIsReadAsTheOpenArchivesKind_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("otherKind");
+        QTest::addColumn<QString>("shown");
+        const QString oneChanged =
+            "Changed: 1, only in this archive: 0, only in the other: 0, moved: 0";
+        QTest::newRow("the backup of a Bundle") << "BUNDLE.000"
+                                                << "BUNDLE.000.orig"
+                                                << "Bundle" << oneChanged;
+        QTest::newRow("a Data file under a Bundle's name") << "X.DAT"
+                                                           << "BUNDLE.001"
+                                                           << "Data" << oneChanged;
+        QTest::newRow("a Data file named as no archive") << "X.DAT"
+                                                         << "X.DAT.bak"
+                                                         << "Data" << oneChanged;
+        QTest::newRow("a text file with a Bundle open")
+            << "BUNDLE.000"
+            << "notes.txt"
+            << "text"
+            << "Cannot compare with {other}.\n{other} is not a Bundle archive: "
+               "its header would end past the end of the file.\n"
+               "The other file is read as an archive of the same kind as the one open.";
     }
 
-    // The open dialog of File > Open, its filter at the open archive's kind.
-    void theDialogStartsAtTheOpenArchivesKind() {
+    void theOtherIsReadAsTheOpenArchivesKind() {
+        QFETCH(QString, open);
+        QFETCH(QString, other);
+        QFETCH(QString, otherKind);
+        QFETCH(QString, shown);
+        TempDir dir;
+        const auto archive = [](const QString& kind, const std::string& secondBytes) {
+            if (kind == "Bundle")
+                return bundleWithFiles({{"\\a.txt", "one"}, {"\\b.txt", secondBytes}});
+            if (kind == "Data")
+                return dataFileWithFiles({{"a.txt", "one"}, {"b.txt", secondBytes}});
+            return std::string("a few words");
+        };
+        writeFile(dir / open.toStdString(),
+                  archive(open.startsWith("BUNDLE") ? "Bundle" : "Data", "two"));
+        writeFile(dir / other.toStdString(), archive(otherKind, "2"));
+        Window window(dir / open.toStdString());
+        QString message;
+        DialogScript script;
+        script.then(chooseFile(qPath(dir / other.toStdString())));
+        const bool refused = shown.startsWith("Cannot");
+        if (refused)
+            script.then(readBox(message));
+        window.chooseItem("miFile1", Qt::Key_W);
+        window.waitForComparison();
+        QTRY_VERIFY_WITH_TIMEOUT(!refused || !message.isEmpty(), 10000);
+        QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
+        QCOMPARE(refused ? message : window.counts(),
+                 QString(shown).replace("{other}", shownPath(dir / other.toStdString())));
+        if (!refused)
+            QCOMPARE(window.changes(), (QStringList{"a.txt: ", "b.txt: changed"}));
+    }
+
+    // Only File > Open... has filters, as it has to choose the reader: this
+    // dialog shows every file, from the archive's own folder, where the
+    // backups of Replace are.
+    void theDialogShowsEveryFileBesideTheArchive() {
         TempDir dir;
         writeFile(dir / "X.DAT", dataFileWithFiles({{"a.txt", "one"}}));
+        writeFile(dir / "X.DAT.orig", dataFileWithFiles({{"a.txt", "one"}}));
+        writeFile(dir / "notes.txt", "not an archive");
         Window window(dir / "X.DAT");
-        QStringList filters;
-        QString shown;
+        QString title;
+        QStringList shown;
+        QString folder;
         DialogScript script;
         script.then([&](QWidget& widget) {
-            auto* types = widget.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            QVERIFY(types);
-            for (int i = 0; i < types->count(); ++i)
-                filters << types->itemText(i);
-            shown = types->currentText();
+            auto* dialog = qobject_cast<QFileDialog*>(&widget);
+            QVERIFY2(dialog, widget.metaObject()->className());
+            title = dialog->windowTitle();
+            folder = dialog->directory().absolutePath();
+            auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            QVERIFY(files);
+            const auto listed = [files] {
+                QStringList names;
+                const QAbstractItemModel& model = *files->model();
+                for (int row = 0; row < model.rowCount(files->rootIndex()); ++row)
+                    names << model.index(row, 0, files->rootIndex()).data().toString();
+                names.sort();
+                return names;
+            };
+            QTRY_COMPARE(listed().size(), 3);
+            shown = listed();
             QTest::keyClick(&widget, Qt::Key_Escape);
         });
         window.chooseItem("miFile1", Qt::Key_W);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
-        QCOMPARE(filters,
-                 (QStringList{"Bundle file (Bundle.00?)", "Data file (*.dat)", "Any file (*.*)"}));
-        QCOMPARE(shown, QStringLiteral("Data file (*.dat)"));
+        QCOMPARE(title, QStringLiteral("Compare X.DAT with"));
+        QCOMPARE(folder, qPath(dir.path()));
+        QCOMPARE(shown, (QStringList{"X.DAT", "X.DAT.orig", "notes.txt"}));
         QVERIFY(!window.command().running());
     }
 
@@ -240,6 +293,79 @@ private slots:
         window.chooseItem("miView1", Qt::Key_C);
         QVERIFY(!onlyChanges->isChecked());
         QCOMPARE(window.changes().size(), 4);
+    }
+
+    // A replacement writes the archive anew: the comparison is made again
+    // with its new bytes, the list kept to the changes if it was, and the
+    // rows selected still so.
+    void aReplacementComparesAgain_data() {
+        QTest::addColumn<bool>("fromFolder");
+        QTest::addColumn<bool>("onlyChanges");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("Replace...") << false << false
+                                    << QStringList{"changed.txt: ", "old: holds changes",
+                                                   "added.txt: only in the other archive"};
+        QTest::newRow("Replace from Folder..., only changes")
+            << true << true
+            << QStringList{"old: holds changes", "added.txt: only in the other archive"};
+    }
+
+    void aReplacementComparesAgain() {
+        QFETCH(bool, fromFolder);
+        QFETCH(bool, onlyChanges);
+        QFETCH(QStringList, rows);
+        Archives archives;
+        Window window(archives.here);
+        window.compareWith(archives.there);
+        window.waitForComparison();
+        if (onlyChanges)
+            window.chooseItem("miView1", Qt::Key_C);
+        window.selectFolder({"data"});
+        const auto changed = static_cast<int>(window.changes().indexOf("changed.txt: changed"));
+        QVERIFY(changed >= 0);
+        window.form.listSelection()->select(window.form.listModel()->index(changed, 0),
+                                            QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+
+        DialogScript script;
+        if (fromFolder) {
+            const fs::path folder = archives.dir / "X";
+            // The archive as Extract... writes it, one file edited.
+            for (const StoredFile& file : Here) {
+                std::string path = file.path.substr(1);
+                std::replace(path.begin(), path.end(), '\\', '/');
+                fs::create_directories((folder / path).parent_path());
+                writeFile(folder / path, file.content);
+            }
+            writeFile(folder / "data" / "changed.txt", "new bytes!");
+            QString report;
+            script.then(chooseFile(qPath(folder)))
+                .then([](QWidget& dialog) {
+                    auto* replace = dialog.findChild<QPushButton*>(QStringLiteral("replaceButton"));
+                    QVERIFY(replace);
+                    QTest::mouseClick(replace, Qt::LeftButton);
+                })
+                .then(readBox(report));
+            window.chooseItem("miFile1", Qt::Key_F);
+        } else {
+            writeFile(archives.dir / "new.txt", "new bytes!");
+            script.then(chooseFile(qPath(archives.dir / "new.txt"))).then([](QWidget& dialog) {
+                QTest::keyClick(&dialog, Qt::Key_Return);
+            });
+            window.chooseItem("miFile1", Qt::Key_R);
+        }
+        QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
+        window.waitForComparison();
+
+        QCOMPARE(window.counts(), QStringLiteral("Changed: 0, only in this archive: 1, only in the "
+                                                 "other: 2, moved: 1"));
+        QCOMPARE(window.changes(), rows);
+        QCOMPARE(window.form.findChild<QAction*>(QStringLiteral("miOnlyChanges1"))->isChecked(),
+                 onlyChanges);
+        const QModelIndexList selected = window.form.listSelection()->selectedRows();
+        QCOMPARE(selected.size(), onlyChanges ? 0 : 1);
+        if (!onlyChanges)
+            QCOMPARE(selected.front().data().toString(), QStringLiteral("changed.txt"));
     }
 
     void propertiesOfAChangedEntryShowBothHashes() {
@@ -278,6 +404,8 @@ private slots:
         window.compareWith(archives.here);
         window.waitForComparison();
         QCOMPARE(window.counts(), QStringLiteral("No changes from BUNDLE.000"));
+        QCOMPARE(window.countsTip(),
+                 "No changes from BUNDLE.000\nCompared with " + shownPath(archives.here));
         QCOMPARE(window.changes(), (QStringList{"same.txt: ", "gone.txt: ", "data: "}));
     }
 
@@ -289,7 +417,7 @@ private slots:
         QString message;
         bool progressGone = false;
         DialogScript script;
-        script.then(chooseWithFilter(qPath(archives.dir / "NOT.000"))).then([&](QWidget& box) {
+        script.then(chooseFile(qPath(archives.dir / "NOT.000"))).then([&](QWidget& box) {
             // Left hidden, it would show itself over the message.
             progressGone =
                 !window.form.findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
@@ -330,7 +458,7 @@ private slots:
 
         QString message;
         DialogScript script;
-        script.then(chooseWithFilter(qPath(dir / "OTHER" / "BUNDLE.000"))).then(readBox(message));
+        script.then(chooseFile(qPath(dir / "OTHER" / "BUNDLE.000"))).then(readBox(message));
         window.chooseItem("miFile1", Qt::Key_W);
         QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 10000);
         QVERIFY2(script.faults().isEmpty(), qPrintable(script.faults().join('\n')));
@@ -378,8 +506,8 @@ private slots:
         window.selectFolder({root.model()->index(0, 0, root).data().toString()});
         window.waitForComparison();
         QVERIFY(ticksWhileRunning > 0);
-        QCOMPARE(window.counts(),
-                 QStringLiteral("Changed: 1, only here: 0, only in OTHER.000: 0, moved: 0"));
+        QCOMPARE(window.counts(), QStringLiteral("Changed: 1, only in this archive: 0, only in the "
+                                                 "other: 0, moved: 0"));
     }
 
     // Opening another archive ends the comparison, under way or shown; so

@@ -73,6 +73,11 @@ std::optional<OpenChoice> FakeDialogs::openArchive(QWidget*, const OpenDialogSet
                       answer->filterIndex ? answer->filterIndex : settings.filterIndex};
 }
 
+std::optional<QString> FakeDialogs::chooseOtherArchive(QWidget*, const QString& archivePath) {
+    otherArchiveQuestions.push_back(archivePath);
+    return otherArchiveAnswer;
+}
+
 std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& proposedName) {
     proposedNames.push_back(proposedName);
     return saveAnswer;

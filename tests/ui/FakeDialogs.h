@@ -21,6 +21,7 @@ public:
     };
 
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings& settings) override;
+    std::optional<QString> chooseOtherArchive(QWidget*, const QString& archivePath) override;
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override;
     std::optional<QString> chooseFolder(QWidget*) override;
     ReplaceAnswer askReplace(QWidget*, const QString& path) override;
@@ -38,6 +39,9 @@ public:
 
     std::deque<std::optional<OpenAnswer>> openAnswers;
     std::vector<OpenDialogSettings> openCalls;
+    // Empty: the dialog of Compare With... is cancelled.
+    std::optional<QString> otherArchiveAnswer;
+    QStringList otherArchiveQuestions;
     // Empty: the save dialog is cancelled.
     std::optional<QString> saveAnswer;
     QStringList proposedNames;

@@ -460,7 +460,7 @@ public:
                 continue;
             const QString other = name.shown + QStringLiteral(".000");
             auto* command = form_.findChild<CompareCommand*>();
-            command->compareWith(qPath(dir_ / "other" / (*disk + ".000")), ArchiveKind::Bundle);
+            command->compareWith(qPath(dir_ / "other" / (*disk + ".000")));
             const auto* progress =
                 form_.findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
             const auto* progressLabel = progress ? progress->findChild<QLabel*>() : nullptr;
@@ -477,12 +477,16 @@ public:
             const auto* counts = form_.findChild<QLabel*>(QStringLiteral("ComparisonCounts"));
             QVERIFY(counts);
             const QString expected =
-                tr("CompareCommand", "Changed: %1, only here: %2, only in %3: %4, moved: %5")
-                    .arg(QStringLiteral("1"), QStringLiteral("0"), other, QStringLiteral("0"),
+                tr("CompareCommand",
+                   "Changed: %1, only in this archive: %2, only in the other: %3, moved: %4")
+                    .arg(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
                          QString::number(files));
             faults_.expect(QStringLiteral("compare counts"), counts->text(), expected);
             faults_.expectPlain(QStringLiteral("compare counts"), counts->textFormat());
-            faults_.expectToolTip(QStringLiteral("compare counts"), counts->toolTip(), expected);
+            faults_.expectToolTip(
+                QStringLiteral("compare counts"), counts->toolTip(),
+                expected + QLatin1Char('\n') +
+                    tr("CompareCommand", "Compared with %1").arg(folderShown("other") + other));
             movedRows();
             otherHash(other);
         }

@@ -1,6 +1,8 @@
 #include "BackgroundWork.h"
 #include "DialogScript.h"
 #include "DialogSteps.h"
+#include "EntryListModel.h"
+#include "EntryTreeModel.h"
 #include "QtDialogProvider.h"
 #include "QtPath.h"
 #include "UnitMain.h"
@@ -18,8 +20,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -116,6 +121,36 @@ struct Window {
         writeEditedFolder(dir / "X");
         form.openArchiveFile(qPath(dir / "BUNDLE.000"));
     }
+    QModelIndex treeNode(const QStringList& names) const {
+        const EntryTreeModel& tree = *form.treeModel();
+        QModelIndex node = tree.rootIndex();
+        for (const QString& name : names) {
+            QModelIndex child;
+            for (int row = 0; row < tree.rowCount(node); ++row)
+                if (tree.index(row, 0, node).data().toString() == name)
+                    child = tree.index(row, 0, node);
+            node = child;
+        }
+        return node;
+    }
+    // Each row of the list as "name", and " (replaced)" when it is marked.
+    QStringList rows() const {
+        QStringList rows;
+        const EntryListModel& list = *form.listModel();
+        for (int row = 0; row < list.rowCount(); ++row)
+            rows << list.index(row, 0).data().toString() +
+                        (list.index(row, 0).data(Qt::AccessibleDescriptionRole).toString() ==
+                                 QLatin1String("replaced")
+                             ? QStringLiteral(" (replaced)")
+                             : QString());
+        return rows;
+    }
+    QStringList selectedRows() const {
+        QStringList rows;
+        for (const QModelIndex& row : form.listSelection()->selectedRows())
+            rows << row.data().toString();
+        return rows;
+    }
     void chooseReplaceFromFolder() {
         auto* file = form.menuBar()->findChild<QMenu*>(QStringLiteral("miFile1"));
         QVERIFY(file);
@@ -139,17 +174,37 @@ class ReplaceFromFolderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Afterwards the window says what was replaced, and shows the archive
+    // written where the user was: the same folder, rows and open folders,
+    // the entries replaced marked, as after Replace....
     void putsTheEditedFilesBackInPlace() {
         Window window;
+        window.form.treeView()->expand(window.treeNode({"data"}));
+        window.form.treeView()->setCurrentIndex(window.treeNode({}));
+        const auto keep = static_cast<int>(window.rows().indexOf("keep.txt"));
+        window.form.listSelection()->select(window.form.listModel()->index(keep, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
         QString title;
         Confirmation seen;
+        QString report;
         DialogScript script;
         script.then(chooseFile(qPath(window.dir / "X"), &title))
-            .then(confirm(seen, "inPlace", "Replace"));
+            .then(confirm(seen, "inPlace", "Replace"))
+            .then(readBox(report));
 
         window.chooseReplaceFromFolder();
 
         QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(report, QStringLiteral("2 entries replaced in %1:\ndata/a.txt\ndup.bin\n\n"
+                                        "The old archive is kept as %1.orig.")
+                             .arg(shownPath(window.dir / "BUNDLE.000")));
+        QCOMPARE(window.form.treeView()->currentIndex(), window.treeNode({}));
+        QVERIFY(window.form.treeView()->isExpanded(window.treeNode({"data"})));
+        QCOMPARE(window.rows(), (QStringList{"data", "dup.bin", "dup.bin (replaced)", "keep.txt"}));
+        QCOMPARE(window.selectedRows(), QStringList{"keep.txt"});
+        QCOMPARE(window.treeNode({"data", "a.txt"}).data(Qt::AccessibleDescriptionRole),
+                 QVariant(QStringLiteral("replaced")));
         QCOMPARE(title, QStringLiteral("Replace from folder"));
         QCOMPARE(seen.replaced, ListedReplaced);
         QCOMPARE(seen.same, ListedSame);
@@ -164,17 +219,152 @@ private slots:
         Window window;
         Confirmation seen;
         DialogScript script;
+        QString report;
         script.then(chooseFile(qPath(window.dir / "X")))
             .then(confirm(seen, "intoCopy", "Replace"))
-            .then(chooseFile(qPath(window.dir / "patched.000")));
+            .then(chooseFile(qPath(window.dir / "patched.000")))
+            .then(readBox(report));
 
         window.chooseReplaceFromFolder();
 
         QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(report, QStringLiteral("2 entries replaced in %1:\ndata/a.txt\ndup.bin")
+                             .arg(shownPath(window.dir / "patched.000")));
         QTRY_COMPARE(window.form.windowTitle(), QStringLiteral("Tarnvik 1.0 - patched.000"));
         QCOMPARE(filesShown(window.form.archive()), Edited);
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
+    }
+
+    // Each entry to replace has a box, all ticked at first; only the ticked
+    // are written. A click on a box or Space on its row ticks it or not,
+    // and Select All and Select None tick all or none.
+    void onlyTheTickedEntriesAreReplaced_data() {
+        // The boxes after each action, "x" ticked, and the files written.
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("a click on the first box")
+            << QStringList{"click 0"} << QStringList{"xx", "-x"} << QStringList{"dup.bin#2"}
+            << "1 entry replaced in %1:\ndup.bin";
+        QTest::newRow("Space on the last row")
+            << QStringList{"End", "Space"} << QStringList{"xx", "xx", "x-"}
+            << QStringList{"data/a.txt"} << "1 entry replaced in %1:\ndata/a.txt";
+        QTest::newRow("None, then Space on the first row")
+            << QStringList{"None", "Home", "Space"} << QStringList{"xx", "--", "--", "x-"}
+            << QStringList{"data/a.txt"} << "1 entry replaced in %1:\ndata/a.txt";
+        QTest::newRow("None, then All")
+            << QStringList{"None", "All"} << QStringList{"xx", "--", "xx"}
+            << QStringList{"data/a.txt", "dup.bin#2"}
+            << "2 entries replaced in %1:\ndata/a.txt\ndup.bin";
+    }
+
+    void onlyTheTickedEntriesAreReplaced() {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, ticks);
+        QFETCH(QStringList, written);
+        QFETCH(QString, report);
+        Window window;
+        QStringList ticked;
+        bool noneLeavesNothingToReplace = true;
+        QString shown;
+        DialogScript script;
+        script.then(chooseFile(qPath(window.dir / "X")))
+            .then([&](QWidget& dialog) {
+                auto* list = dialog.findChild<QListView*>(QStringLiteral("replacedList"));
+                auto* replace = dialog.findChild<QPushButton*>(QStringLiteral("replaceButton"));
+                QVERIFY(list && replace);
+                const auto boxes = [list] {
+                    QString marks;
+                    for (int row = 0; row < list->model()->rowCount(); ++row)
+                        marks +=
+                            list->model()->index(row, 0).data(Qt::CheckStateRole) == Qt::Checked
+                                ? 'x'
+                                : '-';
+                    return marks;
+                };
+                ticked << boxes();
+                for (const QString& action : actions) {
+                    if (action.startsWith("click")) {
+                        QStyleOptionViewItem option;
+                        option.initFrom(list);
+                        option.rect =
+                            list->visualRect(list->model()->index(action.back().digitValue(), 0));
+                        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+                        const QRect box = list->style()->subElementRect(
+                            QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+                    } else if (action == "All" || action == "None") {
+                        auto* button = dialog.findChild<QPushButton*>(
+                            action == "All" ? QStringLiteral("selectAll")
+                                            : QStringLiteral("selectNone"));
+                        QVERIFY(button);
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        if (action == "None")
+                            noneLeavesNothingToReplace = !replace->isEnabled();
+                    } else {
+                        list->setFocus();
+                        QTest::keyClick(list, action == "Space"  ? Qt::Key_Space
+                                              : action == "Home" ? Qt::Key_Home
+                                                                 : Qt::Key_End);
+                    }
+                    ticked << boxes();
+                }
+                QTest::mouseClick(replace, Qt::LeftButton);
+            })
+            .then(readBox(shown));
+
+        window.chooseReplaceFromFolder();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(ticked, ticks);
+        QVERIFY(noneLeavesNothingToReplace);
+        QCOMPARE(shown, report.arg(shownPath(window.dir / "BUNDLE.000")) +
+                            QStringLiteral("\n\nThe old archive is kept as %1.orig.")
+                                .arg(shownPath(window.dir / "BUNDLE.000")));
+        Files expected{{"data/a.txt", "hello"},
+                       {"dup.bin", "one"},
+                       {"dup.bin#2", "two"},
+                       {"keep.txt", "keep"}};
+        for (const QString& path : written)
+            expected[path.toStdString()] = Edited.at(path.toStdString());
+        QCOMPARE(filesShown(window.form.archive()), expected);
+    }
+
+    // The report names the first twenty entries replaced and counts the
+    // rest, so that it fits on the screen however many there were.
+    void theReportNamesTwentyAndCountsTheRest() {
+        TempDir dir;
+        std::vector<StoredFile> stored;
+        QStringList named;
+        for (int i = 0; i < 23; ++i) {
+            const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            stored.push_back({"\\" + name, "old"});
+            if (i < 20)
+                named << QString::fromStdString(name);
+        }
+        fs::create_directories(dir / "X");
+        for (const StoredFile& file : stored)
+            writeFile(dir / "X" / file.path.substr(1), "new");
+        writeFile(dir / "BUNDLE.000", bundleWithFiles(stored));
+        QtDialogProvider dialogs;
+        TFormMain form{dialogs};
+        form.show();
+        form.openArchiveFile(qPath(dir / "BUNDLE.000"));
+        Confirmation seen;
+        QString report;
+        DialogScript script;
+        script.then(chooseFile(qPath(dir / "X")))
+            .then(confirm(seen, "intoCopy", "Replace"))
+            .then(chooseFile(qPath(dir / "new.000")))
+            .then(readBox(report));
+
+        form.findChild<QAction*>(QStringLiteral("miReplaceFromFolder1"))->trigger();
+
+        QCOMPARE(script.faults(), QStringList());
+        QCOMPARE(report, QStringLiteral("23 entries replaced in %1:\n%2\n... and 3 more")
+                             .arg(shownPath(dir / "new.000"), named.join('\n')));
     }
 
     void cancelledAtTheConfirmationWritesNothing() {

@@ -209,6 +209,30 @@ private slots:
         QVERIFY(window.form.replacedEntries().empty());
     }
 
+    // The tree's open folders stay open, closed ones closed, in the archive
+    // written as in the one read.
+    void theTreesOpenFoldersStayOpen() {
+        ReplaceWindow window(1, {"data"}, "tone.wav");
+        QTreeView& tree = *window.form.treeView();
+        tree.expand(window.nodeIndex({"data"}));
+        const auto expanded = [&] {
+            QStringList open;
+            for (const QStringList& folder :
+                 {QStringList{}, QStringList{"data"}, QStringList{"data", "levels"}})
+                if (tree.isExpanded(window.nodeIndex(folder)))
+                    open << "/" + folder.join('/');
+            return open;
+        };
+        QCOMPARE(expanded(), (QStringList{"/", "/data"}));
+
+        window.replaceByMenu(ReplaceTarget{true, {}});
+        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(entryBytes(window.archive, 1, "data/tone.wav"),
+                 std::string("new bytes, longer than the old"));
+        QCOMPARE(expanded(), (QStringList{"/", "/data"}));
+        QCOMPARE(tree.currentIndex(), window.nodeIndex({"data"}));
+    }
+
     void cancelLeavesTheArchiveAsItWas() {
         ReplaceWindow window(1, {"data"}, "tone.wav");
         const FolderEntries files = entriesIn(window.dir.path());

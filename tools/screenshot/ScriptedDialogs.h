@@ -11,6 +11,7 @@ public:
     explicit ScriptedDialogs(QString archive) : archive_(std::move(archive)) {}
 
     std::optional<ui::OpenChoice> openArchive(QWidget*, const ui::OpenDialogSettings&) override;
+    std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(QWidget*) override { return {}; }
     ui::ReplaceAnswer askReplace(QWidget*, const QString&) override {

@@ -27,8 +27,16 @@
         <translation>Keine Änderungen gegenüber %1</translation>
     </message>
     <message>
-        <source>Changed: %1, only here: %2, only in %3: %4, moved: %5</source>
-        <translation>Geändert: %1, nur hier: %2, nur in %3: %4, verschoben: %5</translation>
+        <source>Changed: %1, only in this archive: %2, only in the other: %3, moved: %4</source>
+        <translation>Geändert: %1, nur in diesem Archiv: %2, nur im anderen: %3, verschoben: %4</translation>
+    </message>
+    <message>
+        <source>Compared with %1</source>
+        <translation>Verglichen mit %1</translation>
+    </message>
+    <message>
+        <source>The other file is read as an archive of the same kind as the one open.</source>
+        <translation>Die andere Datei wird als Archiv derselben Art wie das geöffnete gelesen.</translation>
     </message>
 </context>
 <context>
@@ -520,6 +528,14 @@ Sein Verzeichnis endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden
         <source>Re&amp;place</source>
         <translation>E&amp;rsetzen</translation>
     </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Select N&amp;one</source>
+        <translation>Kei&amp;ne auswählen</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::PropertiesDialog</name>
@@ -648,6 +664,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Replace %1 with</source>
         <translation>%1 ersetzen durch</translation>
     </message>
+    <message>
+        <source>Compare %1 with</source>
+        <translation>%1 vergleichen mit</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::ReplaceCommand</name>
@@ -708,6 +728,22 @@ Das Archiv ist unverändert.</translation>
     <message>
         <source>Writing the archive...</source>
         <translation>Archiv wird geschrieben...</translation>
+    </message>
+    <message>
+        <source>1 entry replaced in %1:</source>
+        <translation>1 Eintrag ersetzt in %1:</translation>
+    </message>
+    <message>
+        <source>%1 entries replaced in %2:</source>
+        <translation>%1 Einträge ersetzt in %2:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>The old archive is kept as %1.</source>
+        <translation>Das alte Archiv bleibt als %1 erhalten.</translation>
     </message>
 </context>
 <context>

@@ -27,8 +27,16 @@
         <translation>Aucune différence avec %1</translation>
     </message>
     <message>
-        <source>Changed: %1, only here: %2, only in %3: %4, moved: %5</source>
-        <translation>Modifiés&#xa0;: %1, seulement ici&#xa0;: %2, seulement dans %3&#xa0;: %4, déplacés&#xa0;: %5</translation>
+        <source>Changed: %1, only in this archive: %2, only in the other: %3, moved: %4</source>
+        <translation>Modifiés&#xa0;: %1, seulement dans cette archive&#xa0;: %2, seulement dans l’autre&#xa0;: %3, déplacés&#xa0;: %4</translation>
+    </message>
+    <message>
+        <source>Compared with %1</source>
+        <translation>Comparaison avec %1</translation>
+    </message>
+    <message>
+        <source>The other file is read as an archive of the same kind as the one open.</source>
+        <translation>L’autre fichier est lu comme une archive du même type que celle qui est ouverte.</translation>
     </message>
 </context>
 <context>
@@ -520,6 +528,14 @@ Son répertoire s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont
         <source>Re&amp;place</source>
         <translation>Remp&amp;lacer</translation>
     </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Select N&amp;one</source>
+        <translation>&amp;Aucune</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::PropertiesDialog</name>
@@ -648,6 +664,10 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <source>Replace %1 with</source>
         <translation>Remplacer %1 par</translation>
     </message>
+    <message>
+        <source>Compare %1 with</source>
+        <translation>Comparer %1 avec</translation>
+    </message>
 </context>
 <context>
     <name>tarnvik::ui::ReplaceCommand</name>
@@ -708,6 +728,22 @@ L’archive est restée telle quelle.</translation>
     <message>
         <source>Writing the archive...</source>
         <translation>Écriture de l’archive...</translation>
+    </message>
+    <message>
+        <source>1 entry replaced in %1:</source>
+        <translation>1 entrée remplacée dans %1&#xa0;:</translation>
+    </message>
+    <message>
+        <source>%1 entries replaced in %2:</source>
+        <translation>%1 entrées remplacées dans %2&#xa0;:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... et %1 de plus</translation>
+    </message>
+    <message>
+        <source>The old archive is kept as %1.</source>
+        <translation>L’ancienne archive est gardée sous %1.</translation>
     </message>
 </context>
 <context>
