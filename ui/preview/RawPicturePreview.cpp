@@ -48,7 +48,7 @@ RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     auto* fields = new QHBoxLayout;
     auto* left = new QFormLayout;
     left->addRow(tr("&Width:"), width_);
-    left->addRow(tr("O&ffset:"), offset_);
+    left->addRow(tr("Off&set:"), offset_);
     auto* right = new QFormLayout;
     right->addRow(tr("F&ormat:"), format_);
     auto* paletteRow = new QHBoxLayout;
