@@ -2,12 +2,14 @@
 
 #include "EntryText.h"
 #include "HexView.h"
+#include "PaletteEntries.h"
 #include "PicturePreview.h"
 #include "PlainText.h"
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveFile.h"
+#include "archive/ReadEntry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,14 +22,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace tarnvik::ui::preview {
 
 namespace {
-
-// Entries shorter than 16 colours hold no palette worth offering.
-constexpr std::uint32_t MinPaletteBytes = 48;
 
 PreviewMode modeOf(PreviewKind kind) {
     switch (kind) {
@@ -41,6 +42,13 @@ PreviewMode modeOf(PreviewKind kind) {
         break;
     }
     return PreviewMode::Hex;
+}
+
+// Whether the user's way of showing one entry suits the next, of `kind`: a
+// raw picture suits bytes of no known kind, and hex any bytes.
+bool suits(PreviewMode mode, PreviewKind kind) {
+    return mode == PreviewMode::Hex ||
+           (mode == PreviewMode::RawPicture ? kind == PreviewKind::Hex : mode == modeOf(kind));
 }
 
 QString bytesText(std::uint32_t size) {
@@ -114,7 +122,7 @@ PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
     layout->addWidget(pages_, 1);
 
     connect(mode_, &QComboBox::activated, this,
-            [this](int index) { showAs(static_cast<PreviewMode>(index)); });
+            [this](int index) { setMode(static_cast<PreviewMode>(index)); });
     connect(sound_, &SoundPreview::failed, this, [this](const QString& reason) {
         fallBackToHex(tr("The sound cannot be played: %1").arg(shownText(reason)));
     });
@@ -145,6 +153,7 @@ PreviewMode PreviewPane::mode() const {
 }
 
 void PreviewPane::setMode(PreviewMode mode) {
+    chosen_ = mode;
     showAs(mode);
 }
 
@@ -198,7 +207,8 @@ void PreviewPane::load() {
         setInfo(shownText(QString::fromLocal8Bit(error.what())));
         return;
     }
-    showAs(modeOf(contentKind(bytes_, nameSuffix_)));
+    const PreviewKind kind = contentKind(bytes_, nameSuffix_);
+    showAs(chosen_ && suits(*chosen_, kind) ? *chosen_ : modeOf(kind));
 }
 
 void PreviewPane::showAs(PreviewMode mode) {
@@ -282,15 +292,8 @@ void PreviewPane::showSound() {
     setInfo(info + shownPart(location_.Size, bytes_.size()));
 }
 
-// The other files of the entry's folder are offered as its palette.
 void PreviewPane::showRawPicture() {
-    const EntryTree& tree = archive_.tree();
-    QList<PaletteEntry> palettes;
-    for (NodeId sibling : tree.children(tree.parent(node_)))
-        if (const TEntryLocation* location = tree.location(sibling);
-            location && sibling != node_ && location->Size >= MinPaletteBytes)
-            palettes.push_back({shownName(tree.text(sibling)), *location});
-    raw_->showEntry(location_, palettes);
+    raw_->showEntry(location_, paletteEntries(archive_.tree(), node_));
     pages_->setCurrentWidget(raw_);
     setInfo(tr("Raw picture: %1").arg(bytesText(location_.Size)));
 }
