@@ -63,6 +63,40 @@ QImage grey8(int size) {
     return image;
 }
 
+// Pixels that no compression makes smaller: a PNG of them is about as large
+// as they are.
+QImage noise(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            state = state * 1664525 + 1013904223;
+            image.setPixel(x, y, state >> 8 & 0xFFFFFF);
+        }
+    return image;
+}
+
+QImage sixteenColours(int size) {
+    QImage image(size, size, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back(qRgb(i * 16, 255 - i * 16, 80));
+    image.setColorTable(colours);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, static_cast<uint>((x + y) % 16));
+    return image;
+}
+
+// `rows` rows of `rowBytes` bytes each led by filter 0 (none), as a PNG holds
+// them.
+std::string pngRows(int rows, const std::string& row) {
+    std::string all;
+    for (int y = 0; y < rows; ++y)
+        all += '\0' + row;
+    return zlibOf(all);
+}
+
 // A Data file of named entries, open in an Archive, with a pane over it.
 struct PreviewedArchive {
     explicit PreviewedArchive(const std::vector<StoredFile>& files) {
@@ -125,6 +159,30 @@ private slots:
         QTest::newRow("png cut short")
             << encoded(rings(200), "PNG").substr(0, 600) << PreviewMode::Hex
             << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
+        // The depth the file stores, not the one it is decoded to.
+        QTest::newRow("4-bit bmp")
+            << bmp4(sixteenColours(8)) << PreviewMode::Picture
+            << QStringLiteral("Picture (BMP): 8 x 8, 4 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("4-bit grey png")
+            << png(4, 2, 4, 0, pngRows(2, "\x01\x23")) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 4 x 2, 4 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("48-bit png")
+            << png(2, 2, 16, 2, pngRows(2, std::string(12, '\x40'))) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 2 x 2, 48 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("32-bit png")
+            << png(2, 2, 8, 6, pngRows(2, std::string(8, '\x40'))) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 2 x 2, 32 bits") << QStringLiteral("entry.bin");
+        // Read whole, past what the pane reads to tell an entry's kind.
+        QTest::newRow("png of 5 MB")
+            << encoded(noise(1300), "PNG") << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 1300 x 1300, 24 bits") << QStringLiteral("entry.bin");
+        // 2.5 MB that would decode to 400 MB: the decoded size is what refuses it.
+        QTest::newRow("png bomb")
+            << png(20000, 20000, 8, 0, zlibOfZeros(20000 * 20001)) << PreviewMode::Hex
+            << QStringLiteral(
+                   "The picture cannot be decoded: the PNG picture of 20000 x 20000 pixels takes "
+                   "400000000 bytes, more than the 268435456 a preview decodes")
+            << QStringLiteral("entry.bin");
         QTest::newRow("tga without a footer")
             << tga24(rings(6)) << PreviewMode::Picture
             << QStringLiteral("Picture (TGA): 6 x 6, 24 bits") << QStringLiteral("ship.tga");

@@ -70,10 +70,29 @@ QString nameSuffix(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-// Runs on a pool thread: a failure of any kind becomes the reason shown.
-DecodedPicture decodeOffThread(const QByteArray& bytes, const QString& suffix) {
+// The whole of a picture that the first bytes read do not hold, up to
+// PictureReadLimit, through the file that the caller keeps open.
+QByteArray wholePicture(const ArchiveFile& file, const TEntryLocation& location,
+                        const QByteArray& start) {
+    QByteArray bytes(static_cast<qsizetype>(std::min<std::size_t>(location.Size, PictureReadLimit)),
+                     Qt::Uninitialized);
+    std::copy(start.begin(), start.end(), bytes.begin());
+    for (qsizetype done = start.size(); done < bytes.size();)
+        done += static_cast<qsizetype>(ReadEntry(file, location, static_cast<std::uint32_t>(done),
+                                                 static_cast<std::size_t>(bytes.size() - done),
+                                                 bytes.data() + done));
+    return bytes;
+}
+
+// Runs on a pool thread, reading what the pane has not: a failure of any
+// kind becomes the reason shown.
+DecodedPicture decodeOffThread(const std::shared_ptr<const ArchiveFile>& file,
+                               const TEntryLocation& location, const QByteArray& start,
+                               const QString& suffix) {
     try {
-        return decodePicture(bytes, suffix);
+        return decodePicture(
+            start.size() < qsizetype{location.Size} ? wholePicture(*file, location, start) : start,
+            suffix);
     } catch (const std::exception& error) {
         DecodedPicture failed;
         failed.error = QString::fromLocal8Bit(error.what());
@@ -245,11 +264,14 @@ void PreviewPane::showText() {
             shownPart(location_.Size, shown.size()));
 }
 
-// The pane waits blank until the picture is decoded.
+// The pane waits blank until the picture is decoded. A picture is read
+// whole, beyond what the pane reads of other entries: what a decoded
+// picture may take is the limit.
 void PreviewPane::showPicture() {
     pages_->setCurrentWidget(blank_);
     setInfo(tr("Decoding the picture..."));
-    decoding_ = QtConcurrent::run(decodeOffThread, bytes_, nameSuffix_);
+    decoding_ =
+        QtConcurrent::run(decodeOffThread, archive_.sharedFile(), location_, bytes_, nameSuffix_);
     auto* watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request = shown_] {
         watcher->deleteLater();
@@ -262,7 +284,8 @@ void PreviewPane::showPicture() {
 void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     if (decoded.image.isNull())
         return fallBackToHex(tr("The picture cannot be decoded: %1").arg(shownText(decoded.error)) +
-                             readPart(location_.Size, bytes_.size()));
+                             readPart(location_.Size, static_cast<qsizetype>(std::min<std::size_t>(
+                                                          location_.Size, PictureReadLimit))));
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
     setInfo(tr("Picture (%1): %2 x %3, %4 bits")
