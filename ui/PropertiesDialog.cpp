@@ -110,12 +110,12 @@ PropertiesDialog::PropertiesDialog(std::shared_ptr<const ArchiveFile> file, cons
     cancelButton_ = new QPushButton(tr("Cancel"));
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     connect(cancelButton_, &QPushButton::clicked, this, &PropertiesDialog::cancelHash);
-    auto* hashRow = new QHBoxLayout;
-    hashRow->addWidget(computeButton_);
-    hashRow->addWidget(progress_, 1);
-    hashRow->addWidget(cancelButton_);
-    hashRow->addStretch();
-    fields->addRow(QString(), hashRow);
+    hashRow_ = new QHBoxLayout;
+    hashRow_->addWidget(computeButton_);
+    hashRow_->addWidget(progress_, 1);
+    hashRow_->addWidget(cancelButton_);
+    hashRow_->addStretch();
+    fields->addRow(QString(), hashRow_);
 
     hashNote_ = newPlainLabel();
     hashNote_->setObjectName(QStringLiteral("HashNote"));
@@ -149,14 +149,22 @@ PropertiesDialog::~PropertiesDialog() {
     hashing_.waitForFinished();
 }
 
+// The hash here is known already, so the field shows it in place of the
+// button that computes it, named as one side of the two.
 void PropertiesDialog::showComparedHashes(const QString& here, const QString& other,
                                           const QString& otherName) {
-    const int row = fields_->rowCount() - 2;
-    fields_->insertRow(row, tr("SHA-256 &here:"), hashField(QT_TR_NOOP("SHA-256 here"), here));
+    const char* hereName = QT_TR_NOOP("SHA-256 here");
+    hashField_->setObjectName(QLatin1String(hereName));
+    hashField_->setAccessibleName(tr(hereName));
+    hashField_->setText(here);
+    qobject_cast<QLabel*>(fields_->labelForField(hashField_))->setText(tr("SHA-256 &here:"));
+    fields_->setRowVisible(hashRow_, false);
     QLineEdit* otherField = hashField(QT_TR_NOOP("SHA-256 in the other archive"), other);
     QLabel* otherLabel =
         newPlainLabel(tr("SHA-256 in %1:").arg(literalAmpersands(shownText(otherName))));
     otherLabel->setBuddy(otherField);
+    int row = 0;
+    fields_->getWidgetPosition(hashField_, &row, nullptr);
     fields_->insertRow(row + 1, otherLabel, otherField);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -44,7 +45,8 @@ public:
 
     void done(int result) override;
     // A changed entry of a comparison: the SHA-256 of its bytes here and of
-    // the file at its path in the other archive, known already.
+    // the file at its path in the other archive, known already, side by side
+    // in place of the one hash the dialog offers to compute.
     void showComparedHashes(const QString& here, const QString& other, const QString& otherName);
 
 public slots:
@@ -61,6 +63,7 @@ private:
 
     QFormLayout* fields_ = nullptr;
     QLineEdit* hashField_ = nullptr;
+    QHBoxLayout* hashRow_ = nullptr;
     QLabel* hashNote_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* computeButton_ = nullptr;

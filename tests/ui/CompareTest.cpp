@@ -395,6 +395,13 @@ private slots:
         QCOMPARE(field("SHA-256 here"), QString::fromStdString(sha256Of("old bytes")));
         QCOMPARE(field("SHA-256 in the other archive"),
                  QString::fromStdString(sha256Of("new bytes!")));
+        // The two, and no third to compute that would say the first again.
+        QStringList hashes;
+        for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->accessibleName().startsWith(QLatin1String("SHA-256")))
+                hashes << edit->accessibleName();
+        QCOMPARE(hashes, (QStringList{"SHA-256 here", "SHA-256 in the other archive"}));
+        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("ComputeButton"))->isVisible());
         dialog->close();
     }
 

@@ -50,7 +50,136 @@ std::string pcxHeader(int width, int height, int planes, int bytesPerLine) {
     return header;
 }
 
+void putBe32(std::string& out, std::uint32_t value) {
+    for (int i = 3; i >= 0; --i)
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// The CRC-32 that PNG and zlib's gzip share, bit by bit.
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+void putChunk(std::string& png, const char* type, const std::string& data) {
+    putBe32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    png += typed;
+    putBe32(png, crc32(typed));
+}
+
+// Deflate's bits, least significant first; Huffman codes go in most
+// significant bit first, and so are reversed here.
+class BitWriter {
+public:
+    void put(std::uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i) {
+            if (used_ == 8) {
+                bytes_ += '\0';
+                used_ = 0;
+            }
+            if (value >> i & 1)
+                bytes_.back() = static_cast<char>(bytes_.back() | 1 << used_);
+            ++used_;
+        }
+    }
+    void putCode(std::uint32_t code, int bits) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < bits; ++i)
+            reversed |= (code >> i & 1) << (bits - 1 - i);
+        put(reversed, bits);
+    }
+    std::string bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    int used_ = 8;
+};
+
 } // namespace
+
+std::string bmp4(const QImage& indexed) {
+    const int rowBytes = ((indexed.width() + 1) / 2 + 3) / 4 * 4;
+    std::string pixels;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        std::string row(static_cast<std::size_t>(rowBytes), '\0');
+        for (int x = 0; x < indexed.width(); ++x)
+            row[static_cast<std::size_t>(x / 2)] =
+                static_cast<char>(row[static_cast<std::size_t>(x / 2)] |
+                                  (indexed.pixelIndex(x, y) & 0xF) << (x % 2 ? 0 : 4));
+        pixels += row;
+    }
+    constexpr std::uint32_t PixelsAt = 14 + 40 + 16 * 4;
+    std::string bmp = "BM";
+    putLe(bmp, static_cast<std::uint32_t>(PixelsAt + pixels.size()), 4);
+    putLe(bmp, 0, 4);
+    putLe(bmp, PixelsAt, 4);
+    putLe(bmp, 40, 4);
+    putLe(bmp, static_cast<std::uint32_t>(indexed.width()), 4);
+    putLe(bmp, static_cast<std::uint32_t>(indexed.height()), 4);
+    putLe(bmp, 1, 2);
+    putLe(bmp, 4, 2);
+    putLe(bmp, 0, 4);
+    putLe(bmp, static_cast<std::uint32_t>(pixels.size()), 4);
+    putLe(bmp, 2835, 4);
+    putLe(bmp, 2835, 4);
+    putLe(bmp, 16, 4);
+    putLe(bmp, 0, 4);
+    for (int i = 0; i < 16; ++i)
+        putLe(bmp, i < indexed.colorCount() ? indexed.color(i) & 0xFFFFFF : 0, 4);
+    return bmp + pixels;
+}
+
+std::string png(int width, int height, int bitDepth, int colourType, const std::string& zlibRows) {
+    std::string header;
+    putBe32(header, static_cast<std::uint32_t>(width));
+    putBe32(header, static_cast<std::uint32_t>(height));
+    header += static_cast<char>(bitDepth);
+    header += static_cast<char>(colourType);
+    header.append(3, '\0');
+    std::string png("\x89PNG\r\n\x1A\n");
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", zlibRows);
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// qCompress leads the stream with its length.
+std::string zlibOf(const std::string& bytes) {
+    const QByteArray packed = qCompress(QByteArray::fromStdString(bytes));
+    return packed.sliced(4).toStdString();
+}
+
+// One block of deflate's fixed codes: a literal zero, then copies of 258
+// bytes (length code 285) from one byte back (distance code 0), and the
+// rest as literal zeros; the Adler-32 of zeros alone is 1 and their count.
+std::string zlibOfZeros(std::uint64_t count) {
+    BitWriter bits;
+    bits.put(1, 1);
+    bits.put(1, 2);
+    const auto zero = [&] { bits.putCode(0x30, 8); };
+    std::uint64_t written = 0;
+    if (count > 0) {
+        zero();
+        ++written;
+    }
+    for (; count - written >= 258; written += 258) {
+        bits.putCode(0xC0 + (285 - 280), 8);
+        bits.putCode(0, 5);
+    }
+    for (; written < count; ++written)
+        zero();
+    bits.putCode(0, 7);
+    std::string zlib("\x78\x01");
+    zlib += bits.bytes();
+    putBe32(zlib, static_cast<std::uint32_t>(count % 65521) << 16 | 1);
+    return zlib;
+}
 
 std::string bmp24(const QImage& picture) {
     const int rowBytes = (picture.width() * 3 + 3) / 4 * 4;

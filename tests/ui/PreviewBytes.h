@@ -16,6 +16,19 @@ std::string bmp24(const QImage& picture);
 std::string pcx8(const QImage& indexed);
 std::string pcx24(const QImage& picture);
 
+// An uncompressed bottom-up 4-bit BMP of the picture's first 16 colours.
+std::string bmp4(const QImage& indexed);
+
+// A PNG of one IDAT chunk holding `zlibRows`: the rows, each led by its
+// filter byte, as a zlib stream. Colour types 0 (grey), 2 (RGB), 4 (grey and
+// alpha) and 6 (RGBA), which need no palette.
+std::string png(int width, int height, int bitDepth, int colourType, const std::string& zlibRows);
+// `bytes` as a zlib stream.
+std::string zlibOf(const std::string& bytes);
+// `count` zero bytes as a zlib stream of about count / 1000 bytes, written
+// without ever holding them: what a decompression bomb is made of.
+std::string zlibOfZeros(std::uint64_t count);
+
 // A PCX header alone, claiming what the caller asks.
 std::string pcxHeaderClaiming(int width, int height, int planes, int bytesPerLine);
 

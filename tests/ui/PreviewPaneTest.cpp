@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTreeView>
+#include <map>
+#include <optional>
 
 using namespace tarnvik;
 using namespace tarnvik::fixture;
@@ -36,6 +38,8 @@ using namespace tarnvik::ui::test;
 
 Q_DECLARE_METATYPE(PreviewMode)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::optional<PreviewMode>)
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 
@@ -57,6 +61,40 @@ QImage grey8(int size) {
         for (int x = 0; x < size; ++x)
             image.setPixel(x, y, static_cast<uint>((x * 16 + y) % 256));
     return image;
+}
+
+// Pixels that no compression makes smaller: a PNG of them is about as large
+// as they are.
+QImage noise(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            state = state * 1664525 + 1013904223;
+            image.setPixel(x, y, state >> 8 & 0xFFFFFF);
+        }
+    return image;
+}
+
+QImage sixteenColours(int size) {
+    QImage image(size, size, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back(qRgb(i * 16, 255 - i * 16, 80));
+    image.setColorTable(colours);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, static_cast<uint>((x + y) % 16));
+    return image;
+}
+
+// `rows` rows of `rowBytes` bytes each led by filter 0 (none), as a PNG holds
+// them.
+std::string pngRows(int rows, const std::string& row) {
+    std::string all;
+    for (int y = 0; y < rows; ++y)
+        all += '\0' + row;
+    return zlibOf(all);
 }
 
 // A Data file of named entries, open in an Archive, with a pane over it.
@@ -121,6 +159,30 @@ private slots:
         QTest::newRow("png cut short")
             << encoded(rings(200), "PNG").substr(0, 600) << PreviewMode::Hex
             << QStringLiteral("The picture cannot be decoded: ") << QStringLiteral("entry.bin");
+        // The depth the file stores, not the one it is decoded to.
+        QTest::newRow("4-bit bmp")
+            << bmp4(sixteenColours(8)) << PreviewMode::Picture
+            << QStringLiteral("Picture (BMP): 8 x 8, 4 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("4-bit grey png")
+            << png(4, 2, 4, 0, pngRows(2, "\x01\x23")) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 4 x 2, 4 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("48-bit png")
+            << png(2, 2, 16, 2, pngRows(2, std::string(12, '\x40'))) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 2 x 2, 48 bits") << QStringLiteral("entry.bin");
+        QTest::newRow("32-bit png")
+            << png(2, 2, 8, 6, pngRows(2, std::string(8, '\x40'))) << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 2 x 2, 32 bits") << QStringLiteral("entry.bin");
+        // Read whole, past what the pane reads to tell an entry's kind.
+        QTest::newRow("png of 5 MB")
+            << encoded(noise(1300), "PNG") << PreviewMode::Picture
+            << QStringLiteral("Picture (PNG): 1300 x 1300, 24 bits") << QStringLiteral("entry.bin");
+        // 2.5 MB that would decode to 400 MB: the decoded size is what refuses it.
+        QTest::newRow("png bomb")
+            << png(20000, 20000, 8, 0, zlibOfZeros(20000 * 20001)) << PreviewMode::Hex
+            << QStringLiteral(
+                   "The picture cannot be decoded: the PNG picture of 20000 x 20000 pixels takes "
+                   "400000000 bytes, more than the 268435456 a preview decodes")
+            << QStringLiteral("entry.bin");
         QTest::newRow("tga without a footer")
             << tga24(rings(6)) << PreviewMode::Picture
             << QStringLiteral("Picture (TGA): 6 x 6, 24 bits") << QStringLiteral("ship.tga");
@@ -340,6 +402,101 @@ private slots:
         RawPicturePreview& raw = *previewed.pane.rawPictureView();
         QCOMPARE(raw.formatBox()->currentText(), format);
         QCOMPARE(raw.statusText(), status);
+    }
+
+    // The way the user chose to show one entry holds for the next ones it
+    // suits, whatever their content tells; the others are shown as that tells.
+    void theUsersChoiceHoldsWhileItSuits_data() {
+        QTest::addColumn<std::optional<PreviewMode>>("choice");
+        QTest::addColumn<QStringList>("next");
+        QTest::addColumn<QList<PreviewMode>>("shown");
+        const QStringList all{"320x200", "640x480", "odd", "notes", "ship"};
+        QTest::newRow("none") << std::optional<PreviewMode>() << all
+                              << QList{PreviewMode::Hex, PreviewMode::Hex, PreviewMode::Hex,
+                                       PreviewMode::Text, PreviewMode::Picture};
+        QTest::newRow("raw picture")
+            << std::optional(PreviewMode::RawPicture) << all
+            << QList{PreviewMode::RawPicture, PreviewMode::RawPicture, PreviewMode::RawPicture,
+                     PreviewMode::Text, PreviewMode::Picture};
+        // Kept over an entry it does not suit, for the next that it does.
+        QTest::newRow("raw picture, past a text")
+            << std::optional(PreviewMode::RawPicture) << QStringList{"notes", "320x200"}
+            << QList{PreviewMode::Text, PreviewMode::RawPicture};
+        QTest::newRow("hex") << std::optional(PreviewMode::Hex) << all
+                             << QList{PreviewMode::Hex, PreviewMode::Hex, PreviewMode::Hex,
+                                      PreviewMode::Hex, PreviewMode::Hex};
+        QTest::newRow("text") << std::optional(PreviewMode::Text) << QStringList{"320x200", "notes"}
+                              << QList{PreviewMode::Hex, PreviewMode::Text};
+    }
+    void theUsersChoiceHoldsWhileItSuits() {
+        QFETCH(std::optional<PreviewMode>, choice);
+        QFETCH(QStringList, next);
+        QFETCH(QList<PreviewMode>, shown);
+        PreviewedArchive previewed(
+            std::vector<StoredFile>{{"first", std::string(100, '\x03')},
+                                    {"320x200", std::string(320 * 200, '\x05')},
+                                    {"640x480", std::string(640 * 480, '\x06')},
+                                    {"odd", std::string(1001, '\x07')},
+                                    {"notes", "plain text"},
+                                    {"ship", bmp24(rings(4))}});
+        previewed.pane.showNode(previewed.entry("first"));
+        if (choice)
+            emit previewed.pane.modeBox()->activated(static_cast<int>(*choice));
+
+        QList<PreviewMode> modes;
+        for (const QString& name : next) {
+            previewed.pane.showNode(previewed.entry(name.toStdString()));
+            QTRY_VERIFY(!previewed.pane.infoText().endsWith(QLatin1String("...")));
+            modes << previewed.pane.mode();
+        }
+        QCOMPARE(modes, shown);
+    }
+
+    // The palette of a raw picture: a .pal of its own name, else one in its
+    // folder, chosen at once, grey after them, then the folder's other files.
+    void rawPictureTakesThePaletteBesideIt_data() {
+        QTest::addColumn<std::vector<std::string>>("others");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("of its own name")
+            << std::vector<std::string>{"AAA.PAL", "level.bin", "TEX.PAL"}
+            << QStringList{"TEX.PAL", "AAA.PAL", "Grey", "level.bin"} << qRgb(3, 33, 99);
+        QTest::newRow("of its folder")
+            << std::vector<std::string>{"level.bin", "game.pal"}
+            << QStringList{"game.pal", "Grey", "level.bin"} << qRgb(7, 77, 97);
+        QTest::newRow("none") << std::vector<std::string>{"level.bin"}
+                              << QStringList{"Grey", "level.bin"} << qRgb(1, 1, 1);
+    }
+    void rawPictureTakesThePaletteBesideIt() {
+        QFETCH(std::vector<std::string>, others);
+        QFETCH(QStringList, offered);
+        QFETCH(QRgb, colour);
+        // Colour 1 of each file tells which is used.
+        const auto palette = [](int red, int green, int blue) {
+            std::string colours(768, '\0');
+            colours[3] = static_cast<char>(red);
+            colours[4] = static_cast<char>(green);
+            colours[5] = static_cast<char>(blue);
+            return colours;
+        };
+        const std::map<std::string, std::string> colours{{"TEX.PAL", palette(3, 33, 99)},
+                                                         {"AAA.PAL", palette(5, 55, 95)},
+                                                         {"game.pal", palette(7, 77, 97)},
+                                                         {"level.bin", palette(9, 99, 9)}};
+        std::vector<StoredFile> files{{"tex.raw", std::string(64, '\x01')}};
+        for (const std::string& name : others)
+            files.push_back({name, colours.at(name)});
+        PreviewedArchive previewed(files);
+        previewed.pane.showNode(previewed.entry("tex.raw"));
+        previewed.pane.setMode(PreviewMode::RawPicture);
+
+        const QComboBox& box = *previewed.pane.rawPictureView()->paletteBox();
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items << box.itemText(i);
+        QCOMPARE(items, offered);
+        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(previewed.pane.rawPictureView()->picture()->picture().pixel(0, 0), colour);
     }
 
     // Only the lines on screen are read: a 1 GiB entry of a sparse file

@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include "PcxImage.h"
+#include "PictureDepth.h"
 #include "PictureEnd.h"
 #include "TgaImage.h"
 
@@ -45,24 +46,27 @@ private:
     bool wantedMore_ = false;
 };
 
-// The depth of the stored picture as far as the decoded one tells it: a
-// picture without alpha decodes to 32 bits but holds 24; a GIF holds 8 bits
-// at most.
-int storedDepth(const QImage& image, const QByteArray& format) {
-    if (format == "gif")
-        return std::min(8, image.depth());
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_RGB888:
-        return 24;
-    default:
-        return image.depth();
-    }
-}
-
 QString endsEarly(const QByteArray& format) {
     return QCoreApplication::translate("PreviewContent", "the %1 picture's data ends early")
         .arg(QString::fromLatin1(format).toUpper());
+}
+
+// Qt's reader refuses a picture larger than its allocation limit with no
+// word of why; its header, read again by a new reader, tells.
+QString tooLarge(QImageReader& reader) {
+    const QSize size = reader.size();
+    const qint64 bytes = qint64{size.width()} * size.height() *
+                         QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8;
+    if (!size.isValid() || bytes <= qint64{DecodedPictureLimitMiB} << 20)
+        return {};
+    return QCoreApplication::translate("PreviewContent",
+                                       "the %1 picture of %2 x %3 pixels takes %4 bytes, more "
+                                       "than the %5 a preview decodes")
+        .arg(QString::fromLatin1(reader.format()).toUpper())
+        .arg(size.width())
+        .arg(size.height())
+        .arg(bytes)
+        .arg(qint64{DecodedPictureLimitMiB} << 20);
 }
 
 DecodedPicture decodeAs(const QByteArray& bytes, WatchedBytes& device, const QByteArray& format) {
@@ -70,6 +74,7 @@ DecodedPicture decodeAs(const QByteArray& bytes, WatchedBytes& device, const QBy
     picture.format = QString::fromLatin1(format).toUpper();
     device.rewind();
     QImageReader reader(&device, format);
+    reader.setAllocationLimit(DecodedPictureLimitMiB);
     QImage image;
     const bool read = reader.read(&image);
     if (device.wantedMore() || pictureEndsEarly(bytes, format)) {
@@ -77,11 +82,14 @@ DecodedPicture decodeAs(const QByteArray& bytes, WatchedBytes& device, const QBy
         return picture;
     }
     if (!read) {
-        picture.error = reader.errorString();
+        device.rewind();
+        QImageReader header(&device, format);
+        const QString refusal = tooLarge(header);
+        picture.error = refusal.isEmpty() ? reader.errorString() : refusal;
         return picture;
     }
     picture.image = std::move(image);
-    picture.depth = storedDepth(picture.image, format);
+    picture.depth = storedDepth(bytes, format, picture.image);
     return picture;
 }
 

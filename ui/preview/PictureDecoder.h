@@ -3,8 +3,15 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <cstddef>
 
 namespace tarnvik::ui::preview {
+
+// The most a decoded picture may take, which also refuses a small file that
+// claims a huge picture. A picture's file is read whole up to as much: a
+// larger one would decode larger still.
+inline constexpr int DecodedPictureLimitMiB = 256;
+inline constexpr std::size_t PictureReadLimit = std::size_t{DecodedPictureLimitMiB} << 20;
 
 struct DecodedPicture {
     QImage image;

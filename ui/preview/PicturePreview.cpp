@@ -10,7 +10,7 @@
 namespace tarnvik::ui::preview {
 
 PicturePreview::PicturePreview(QWidget* parent)
-    : QWidget(parent), fit_(new QCheckBox(tr("&Fit to pane"))), scrollArea_(new QScrollArea),
+    : QWidget(parent), fit_(new QCheckBox(tr("Fit to &pane"))), scrollArea_(new QScrollArea),
       label_(new QLabel) {
     fit_->setChecked(true);
     scrollArea_->viewport()->installEventFilter(this);

@@ -13,8 +13,9 @@ namespace tarnvik::ui::preview {
 
 enum class PreviewKind { Hex, Text, Picture, Sound };
 
-// The most a text, picture or sound preview reads of an entry; the hex view
-// reads only what it shows.
+// The most the pane reads of an entry to tell its kind, and to show it as
+// text, sound or raw picture; a picture is read whole (PictureReadLimit), and
+// the hex view reads only what it shows.
 inline constexpr std::size_t PreviewReadLimit = 4u << 20;
 // The most text shown: Qt's text document takes about 35 ms of CPU a MiB to
 // build, and the pane is not to hold the window up longer than that.

@@ -2,12 +2,14 @@
 
 #include "EntryText.h"
 #include "HexView.h"
+#include "PaletteEntries.h"
 #include "PicturePreview.h"
 #include "PlainText.h"
 #include "RawPicturePreview.h"
 #include "SoundPreview.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveFile.h"
+#include "archive/ReadEntry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,14 +22,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace tarnvik::ui::preview {
 
 namespace {
-
-// Entries shorter than 16 colours hold no palette worth offering.
-constexpr std::uint32_t MinPaletteBytes = 48;
 
 PreviewMode modeOf(PreviewKind kind) {
     switch (kind) {
@@ -41,6 +42,13 @@ PreviewMode modeOf(PreviewKind kind) {
         break;
     }
     return PreviewMode::Hex;
+}
+
+// Whether the user's way of showing one entry suits the next, of `kind`: a
+// raw picture suits bytes of no known kind, and hex any bytes.
+bool suits(PreviewMode mode, PreviewKind kind) {
+    return mode == PreviewMode::Hex ||
+           (mode == PreviewMode::RawPicture ? kind == PreviewKind::Hex : mode == modeOf(kind));
 }
 
 QString bytesText(std::uint32_t size) {
@@ -62,10 +70,29 @@ QString nameSuffix(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-// Runs on a pool thread: a failure of any kind becomes the reason shown.
-DecodedPicture decodeOffThread(const QByteArray& bytes, const QString& suffix) {
+// The whole of a picture that the first bytes read do not hold, up to
+// PictureReadLimit, through the file that the caller keeps open.
+QByteArray wholePicture(const ArchiveFile& file, const TEntryLocation& location,
+                        const QByteArray& start) {
+    QByteArray bytes(static_cast<qsizetype>(std::min<std::size_t>(location.Size, PictureReadLimit)),
+                     Qt::Uninitialized);
+    std::copy(start.begin(), start.end(), bytes.begin());
+    for (qsizetype done = start.size(); done < bytes.size();)
+        done += static_cast<qsizetype>(ReadEntry(file, location, static_cast<std::uint32_t>(done),
+                                                 static_cast<std::size_t>(bytes.size() - done),
+                                                 bytes.data() + done));
+    return bytes;
+}
+
+// Runs on a pool thread, reading what the pane has not: a failure of any
+// kind becomes the reason shown.
+DecodedPicture decodeOffThread(const std::shared_ptr<const ArchiveFile>& file,
+                               const TEntryLocation& location, const QByteArray& start,
+                               const QString& suffix) {
     try {
-        return decodePicture(bytes, suffix);
+        return decodePicture(
+            start.size() < qsizetype{location.Size} ? wholePicture(*file, location, start) : start,
+            suffix);
     } catch (const std::exception& error) {
         DecodedPicture failed;
         failed.error = QString::fromLocal8Bit(error.what());
@@ -114,7 +141,7 @@ PreviewPane::PreviewPane(const Archive& archive, QWidget* parent)
     layout->addWidget(pages_, 1);
 
     connect(mode_, &QComboBox::activated, this,
-            [this](int index) { showAs(static_cast<PreviewMode>(index)); });
+            [this](int index) { setMode(static_cast<PreviewMode>(index)); });
     connect(sound_, &SoundPreview::failed, this, [this](const QString& reason) {
         fallBackToHex(tr("The sound cannot be played: %1").arg(shownText(reason)));
     });
@@ -145,6 +172,7 @@ PreviewMode PreviewPane::mode() const {
 }
 
 void PreviewPane::setMode(PreviewMode mode) {
+    chosen_ = mode;
     showAs(mode);
 }
 
@@ -198,7 +226,8 @@ void PreviewPane::load() {
         setInfo(shownText(QString::fromLocal8Bit(error.what())));
         return;
     }
-    showAs(modeOf(contentKind(bytes_, nameSuffix_)));
+    const PreviewKind kind = contentKind(bytes_, nameSuffix_);
+    showAs(chosen_ && suits(*chosen_, kind) ? *chosen_ : modeOf(kind));
 }
 
 void PreviewPane::showAs(PreviewMode mode) {
@@ -235,11 +264,14 @@ void PreviewPane::showText() {
             shownPart(location_.Size, shown.size()));
 }
 
-// The pane waits blank until the picture is decoded.
+// The pane waits blank until the picture is decoded. A picture is read
+// whole, beyond what the pane reads of other entries: what a decoded
+// picture may take is the limit.
 void PreviewPane::showPicture() {
     pages_->setCurrentWidget(blank_);
     setInfo(tr("Decoding the picture..."));
-    decoding_ = QtConcurrent::run(decodeOffThread, bytes_, nameSuffix_);
+    decoding_ =
+        QtConcurrent::run(decodeOffThread, archive_.sharedFile(), location_, bytes_, nameSuffix_);
     auto* watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request = shown_] {
         watcher->deleteLater();
@@ -252,7 +284,8 @@ void PreviewPane::showPicture() {
 void PreviewPane::showDecoded(const DecodedPicture& decoded) {
     if (decoded.image.isNull())
         return fallBackToHex(tr("The picture cannot be decoded: %1").arg(shownText(decoded.error)) +
-                             readPart(location_.Size, bytes_.size()));
+                             readPart(location_.Size, static_cast<qsizetype>(std::min<std::size_t>(
+                                                          location_.Size, PictureReadLimit))));
     picture_->showPicture(decoded.image);
     pages_->setCurrentWidget(picture_);
     setInfo(tr("Picture (%1): %2 x %3, %4 bits")
@@ -282,15 +315,8 @@ void PreviewPane::showSound() {
     setInfo(info + shownPart(location_.Size, bytes_.size()));
 }
 
-// The other files of the entry's folder are offered as its palette.
 void PreviewPane::showRawPicture() {
-    const EntryTree& tree = archive_.tree();
-    QList<PaletteEntry> palettes;
-    for (NodeId sibling : tree.children(tree.parent(node_)))
-        if (const TEntryLocation* location = tree.location(sibling);
-            location && sibling != node_ && location->Size >= MinPaletteBytes)
-            palettes.push_back({shownName(tree.text(sibling)), *location});
-    raw_->showEntry(location_, palettes);
+    raw_->showEntry(location_, paletteEntries(archive_.tree(), node_));
     pages_->setCurrentWidget(raw_);
     setInfo(tr("Raw picture: %1").arg(bytesText(location_.Size)));
 }

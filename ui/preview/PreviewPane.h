@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -29,8 +30,10 @@ enum class PreviewMode { Hex, Text, Picture, Sound, RawPicture };
 
 // Shows what the selected entry holds: a folder's count of entries, or a
 // file as hex, text, picture, sound or raw picture, the kind chosen by its
-// content and changeable by the user. It reads nothing while hidden; the node
-// last given is shown when the pane appears. Errors are shown in the pane.
+// content and changeable by the user, whose choice holds for each later
+// entry it suits (a folder of raw textures stays raw). It reads nothing while
+// hidden; the node last given is shown when the pane appears. Errors are
+// shown in the pane.
 // Pictures are decoded on a pool thread, so that a large one holds up no key
 // or click; a picture that arrives after the user moved on is dropped.
 class PreviewPane : public QWidget {
@@ -45,6 +48,8 @@ public:
     void clear();
 
     PreviewMode mode() const;
+    // The user's choice: the entries after this one are shown so too, each
+    // that it suits.
     void setMode(PreviewMode mode);
     QString infoText() const;
 
@@ -75,6 +80,7 @@ private:
     bool loaded_ = true;
     TEntryLocation location_;
     QString nameSuffix_;
+    std::optional<PreviewMode> chosen_;
     QByteArray bytes_;
     // Counts what the pane was asked to show, so that a picture decoded for
     // an earlier request is not shown; a decode not yet started for one is

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int DefaultWidth = 64;
 constexpr int MaxWidth = 16384;
 constexpr qsizetype PaletteBytes = 768;
+// The palette box's data for grey; an entry's is its place in the list.
+constexpr int GreyPalette = -1;
 
 } // namespace
 
@@ -48,7 +51,7 @@ RawPicturePreview::RawPicturePreview(const Archive& archive, QWidget* parent)
     auto* fields = new QHBoxLayout;
     auto* left = new QFormLayout;
     left->addRow(tr("&Width:"), width_);
-    left->addRow(tr("O&ffset:"), offset_);
+    left->addRow(tr("Off&set:"), offset_);
     auto* right = new QFormLayout;
     right->addRow(tr("F&ormat:"), format_);
     auto* paletteRow = new QHBoxLayout;
@@ -90,9 +93,14 @@ void RawPicturePreview::showEntry(const TEntryLocation& location,
         format_->setCurrentIndex(format_->findData(static_cast<int>(guess->format)));
     }
     palette_->clear();
-    palette_->addItem(tr("Grey"));
-    for (const PaletteEntry& entry : palettes)
-        palette_->addItem(entry.name);
+    for (qsizetype i = 0; i < palettes.size(); ++i)
+        palette_->addItem(palettes[i].name, static_cast<int>(i));
+    const auto paletteFiles =
+        std::find_if(palettes.begin(), palettes.end(),
+                     [](const PaletteEntry& entry) { return !entry.paletteFile; });
+    palette_->insertItem(static_cast<int>(paletteFiles - palettes.begin()), tr("Grey"),
+                         GreyPalette);
+    palette_->setCurrentIndex(0);
     redraw();
 }
 
@@ -101,8 +109,8 @@ QString RawPicturePreview::statusText() const {
 }
 
 QList<QRgb> RawPicturePreview::currentPalette() {
-    const int index = palette_->currentIndex() - 1;
-    if (index < 0 || index >= palettes_.size())
+    const int index = palette_->currentData().toInt();
+    if (index == GreyPalette || index >= palettes_.size())
         return greyPalette();
     QByteArray bytes(PaletteBytes, '\0');
     bytes.resize(static_cast<qsizetype>(

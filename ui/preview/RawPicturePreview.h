@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaletteEntries.h"
 #include "RawPicture.h"
 #include "archive/EntryTree.h"
 
@@ -20,14 +21,10 @@ namespace tarnvik::ui::preview {
 
 class PicturePreview;
 
-// An entry that may hold a palette: another file of the same folder.
-struct PaletteEntry {
-    QString name;
-    TEntryLocation location;
-};
-
 // Any entry's bytes drawn as pixels of the width, offset, pixel format and
 // palette the user sets; the picture follows every change of the fields.
+// The palettes offered are `palettes` in their order, grey after the palette
+// files among them; the first is chosen.
 class RawPicturePreview : public QWidget {
     Q_OBJECT
 

@@ -329,6 +329,10 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
         <source>the TGA header&apos;s size is not possible</source>
         <translation>die Größe im TGA-Kopf ist nicht möglich</translation>
     </message>
+    <message>
+        <source>the %1 picture of %2 x %3 pixels takes %4 bytes, more than the %5 a preview decodes</source>
+        <translation>das %1-Bild von %2 x %3 Pixeln braucht %4 Byte, mehr als die %5, die eine Vorschau dekodiert</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -793,7 +797,7 @@ Ihre Adresse ist %1</translation>
 <context>
     <name>tarnvik::ui::preview::PicturePreview</name>
     <message>
-        <source>&amp;Fit to pane</source>
+        <source>Fit to &amp;pane</source>
         <translation>A&amp;n Bereich anpassen</translation>
     </message>
     <message>
@@ -955,7 +959,7 @@ Ihre Adresse ist %1</translation>
         <translation>B&amp;reite:</translation>
     </message>
     <message>
-        <source>O&amp;ffset:</source>
+        <source>Off&amp;set:</source>
         <translation>&amp;Offset:</translation>
     </message>
     <message>

@@ -329,6 +329,10 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
         <source>the TGA header&apos;s size is not possible</source>
         <translation>la taille indiquée dans l’en-tête TGA est impossible</translation>
     </message>
+    <message>
+        <source>the %1 picture of %2 x %3 pixels takes %4 bytes, more than the %5 a preview decodes</source>
+        <translation>l’image %1 de %2 x %3 pixels occupe %4 octets, plus que les %5 qu’un aperçu décode</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -793,7 +797,7 @@ Son adresse est %1</translation>
 <context>
     <name>tarnvik::ui::preview::PicturePreview</name>
     <message>
-        <source>&amp;Fit to pane</source>
+        <source>Fit to &amp;pane</source>
         <translation>A&amp;juster au panneau</translation>
     </message>
     <message>
@@ -955,7 +959,7 @@ Son adresse est %1</translation>
         <translation>&amp;Largeur&#xa0;:</translation>
     </message>
     <message>
-        <source>O&amp;ffset:</source>
+        <source>Off&amp;set:</source>
         <translation>Dé&amp;calage&#xa0;:</translation>
     </message>
     <message>
