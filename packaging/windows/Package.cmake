@@ -37,13 +37,18 @@ if(TARNVIK_BUILD_UI)
     if(TARNVIK_MAKENSIS)
         set(stage ${CMAKE_CURRENT_BINARY_DIR}/installer-tree)
         set(files ${CMAKE_CURRENT_BINARY_DIR}/installer-files.nsh)
+        set(licence ${CMAKE_CURRENT_BINARY_DIR}/installer-licence.txt)
         add_custom_target(tarnvik_installer
             COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
             COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
             COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUTPUT=${files}
                     -P ${CMAKE_CURRENT_LIST_DIR}/ListFiles.cmake
-            COMMAND ${TARNVIK_MAKENSIS} -V2 -DSTAGE=${stage} -DFILES=${files}
-                    -DICON=${PROJECT_SOURCE_DIR}/ui/tarnvik.ico -DVERSION=${PROJECT_VERSION}
+            COMMAND ${CMAKE_COMMAND} -DLICENCE=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${licence}
+                    -P ${CMAKE_CURRENT_LIST_DIR}/Licence.cmake
+            COMMAND ${TARNVIK_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DSTAGE=${stage} -DFILES=${files}
+                    -DICON=${PROJECT_SOURCE_DIR}/ui/tarnvik.ico
+                    -DPICTURE=${PROJECT_SOURCE_DIR}/resources/installer/welcome.bmp
+                    -DLICENCE=${licence} -DVERSION=${PROJECT_VERSION}
                     -DOUTFILE=${PROJECT_BINARY_DIR}/tarnvik-${PROJECT_VERSION}-setup.exe
                     ${CMAKE_CURRENT_LIST_DIR}/tarnvik.nsi
             DEPENDS tarnvik tarnvik-cli

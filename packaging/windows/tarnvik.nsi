@@ -5,12 +5,16 @@
 ; .000-.009 too. The uninstaller removes what was installed and gives the
 ; extensions back the programs they had.
 ;
+; It speaks English, German or French, as the system's language is; there is
+; no language to choose. The uninstaller picks its language the same way.
 ;
 ; Installed silently (/S), it does what the defaults do; /ASSOCIATE chooses
 ; the associations too.
 ;
-; makensis -DSTAGE=<installed tree> -DFILES=<files.nsh> -DICON=<tarnvik.ico>
-; -DOUTFILE=<installer> -DVERSION=<version>; files.nsh lists the tree's files for both directions.
+; makensis -INPUTCHARSET UTF8 -DSTAGE=<installed tree> -DFILES=<files.nsh>
+; -DICON=<tarnvik.ico> -DPICTURE=<welcome.bmp> -DLICENCE=<licence.txt>
+; -DOUTFILE=<installer> -DVERSION=<version>; files.nsh lists the tree's files
+; for both directions, and texts.nsh, in UTF-8, has the texts.
 
 ; The program is 64-bit, and so is the installer: no 32-bit layer is needed.
 Target amd64-unicode
@@ -35,15 +39,32 @@ SetCompressor /SOLID lzma
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
+; The program's own name, icon and picture throughout, in place of NSIS's.
+BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_ICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\tarnvik.exe"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
+!insertmacro MUI_PAGE_WELCOME
+; The MIT licence asks for no agreement to install or use the program, so
+; the page only shows it.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceNote)"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\tarnvik.exe"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+
+; The first is the one for systems in any other language.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!include "${__FILEDIR__}/texts.nsh"
 
 !include "${FILES}"
 
@@ -100,7 +121,7 @@ ShowUninstDetails nevershow
     System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 !macroend
 
-Section "Tarnvik" SectionProgram
+Section "${PRODUCT}" SectionProgram
     SectionIn RO
     ; A folder made for the installation folder goes with it.
     ${GetParent} "$INSTDIR" $0
@@ -132,10 +153,15 @@ Section "Tarnvik" SectionProgram
     !insertmacro NotifyExplorer
 SectionEnd
 
-Section /o "Open .dat and .000-.009 files with Tarnvik" SectionClaim
+Section /o "$(ClaimName)" SectionClaim
     !insertmacro ForEachExtension ClaimFor
     !insertmacro NotifyExplorer
 SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgram} "$(ProgramDescription)"
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionClaim} "$(ClaimDescription)"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
     ${GetParameters} $0

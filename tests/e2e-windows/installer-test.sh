@@ -2,11 +2,13 @@
 # The installer under Wine, silently, in a prefix of its own: for the current
 # user, the files and the Start menu entry land, "Open with" is offered without
 # claiming an extension unless asked (/ASSOCIATE), and the uninstaller leaves
-# the prefix as it found it, giving the extensions back their programs.
+# the prefix as it found it, giving the extensions back their programs. The
+# installer and the uninstaller carry the program's icon.
 #
-# installer-test.sh INSTALLER
+# installer-test.sh INSTALLER ICON
 set -euo pipefail
 installer=$(realpath "$1")
+icon=$2
 [ -f "$installer" ] || { echo "no installer at $installer" >&2; exit 77; }
 
 work=$(mktemp -d)
@@ -42,6 +44,23 @@ default_of() {
         sed -n 's/.*REG_SZ[[:space:]]*//p' | sed 's/^(value not set)$//'
 }
 
+# Whether the program holds every image of the icon: Windows shows the one
+# that suits the size it draws.
+carries_icon() {
+    python3 - "$1" "$icon" << 'EOF'
+import struct
+import sys
+
+program = open(sys.argv[1], "rb").read()
+icon = open(sys.argv[2], "rb").read()
+(count,) = struct.unpack_from("<H", icon, 4)
+for index in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * index + 8)
+    if icon[offset:offset + size] not in program:
+        sys.exit(1)
+EOF
+}
+
 run() {
     wine "$@" > /dev/null 2>&1
     wineserver -w
@@ -58,6 +77,8 @@ for options in "/S" "/S /ASSOCIATE"; do
         [ -f "$folder/$file" ] || fail "$options did not install $file"
     done
     [ -f "$shortcut" ] || fail "$options made no Start menu entry"
+    carries_icon "$installer" || fail "the installer lacks the program's icon"
+    carries_icon "$folder/Uninstall.exe" || fail "the uninstaller lacks the program's icon"
     wine reg query 'HKCU\Software\Classes\.dat\OpenWithProgids' /v Tarnvik.Archive > /dev/null 2>&1 ||
         fail "$options did not offer Tarnvik in Open with"
     if [ "$options" = "/S" ]; then

@@ -67,8 +67,9 @@ QImage softened(const QImage& image) {
 
 } // namespace
 
-// The committed icons look like what tarnvik_draw_art draws now, and the
-// 2x pictures are exactly what it makes of the hand-drawn 1x pictures.
+// The committed icons and the installer's picture look like what
+// tarnvik_draw_art draws now, and the 2x pictures are exactly what it makes
+// of the hand-drawn 1x pictures.
 class ArtworkTest : public QObject {
     Q_OBJECT
 
@@ -84,6 +85,18 @@ private slots:
         const QImage icon = committed(applicationIconPath(size));
         QCOMPARE(icon.size(), QSize(size, size));
         const Likeness found = likeness(icon, applicationIcon(size));
+        QVERIFY2(found.alike(), qPrintable(QStringLiteral("mean difference %1, far apart %2")
+                                               .arg(found.meanDifference)
+                                               .arg(found.pixelsFarApart)));
+    }
+
+    // NSIS shows the picture unscaled at this size, and reads it only as a
+    // BMP.
+    void installerPictureIsWhatIsDrawn() {
+        QVERIFY(installerPicturePath().endsWith(QLatin1String(".bmp")));
+        const QImage picture = committed(installerPicturePath());
+        QCOMPARE(picture.size(), InstallerPictureSize);
+        const Likeness found = likeness(picture, installerPicture());
         QVERIFY2(found.alike(), qPrintable(QStringLiteral("mean difference %1, far apart %2")
                                                .arg(found.meanDifference)
                                                .arg(found.pixelsFarApart)));

@@ -40,18 +40,14 @@ void outlinedBox(QPainter& painter, const QRectF& rect, double radius, double li
                 fill);
 }
 
-void drawTile(QPainter& painter, int size) {
-    const double margin = std::round(size / 32.0);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(margin, margin, size - 2 * margin, size - 2 * margin), size * 0.16,
-                        size * 0.16);
-    painter.setClipPath(tile);
-    const double skyEnd = std::round(size * 0.36);
-    const double seaStart = std::round(size * 0.70);
-    painter.fillRect(QRectF(0, 0, size, skyEnd), SkyTop);
-    painter.fillRect(QRectF(0, skyEnd, size, seaStart - skyEnd), SkyMiddle);
-    painter.fillRect(QRectF(0, seaStart, size, size - seaStart), Sea);
-    const double star = std::max(1.0, std::round(size / 64.0));
+// The logo's sky and sea over `width` x `height`, with its stars `star`
+// pixels wide.
+void drawScene(QPainter& painter, double width, double height, double star) {
+    const double skyEnd = std::round(height * 0.36);
+    const double seaStart = std::round(height * 0.70);
+    painter.fillRect(QRectF(0, 0, width, skyEnd), SkyTop);
+    painter.fillRect(QRectF(0, skyEnd, width, seaStart - skyEnd), SkyMiddle);
+    painter.fillRect(QRectF(0, seaStart, width, height - seaStart), Sea);
     for (const auto& [x, y] : {std::pair{0.22, 0.12},
                                {0.56, 0.08},
                                {0.82, 0.18},
@@ -59,7 +55,16 @@ void drawTile(QPainter& painter, int size) {
                                {0.90, 0.60},
                                {0.30, 0.90},
                                {0.72, 0.88}})
-        painter.fillRect(QRectF(std::round(x * size), std::round(y * size), star, star), Star);
+        painter.fillRect(QRectF(std::round(x * width), std::round(y * height), star, star), Star);
+}
+
+void drawTile(QPainter& painter, int size) {
+    const double margin = std::round(size / 32.0);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(margin, margin, size - 2 * margin, size - 2 * margin), size * 0.16,
+                        size * 0.16);
+    painter.setClipPath(tile);
+    drawScene(painter, size, size, std::max(1.0, std::round(size / 64.0)));
     painter.setClipping(false);
 }
 
@@ -108,6 +113,22 @@ QImage applicationIcon(int size) {
     return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage installerPicture() {
+    QImage picture(InstallerPictureSize, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double width = picture.width();
+    const double height = picture.height();
+    drawScene(painter, width, height, 2);
+    // The chest as the 128-pixel icon draws it, on the middle band.
+    constexpr int chestSize = 128;
+    const QRectF chest = snapped(chestSize, 0.17, 0.30, 0.83, 0.80);
+    drawChest(painter, chestSize,
+              chest.translated(std::round(width / 2 - chest.center().x()),
+                               std::round(height * 0.53 - chest.center().y())));
+    return picture;
+}
+
 QImage doubledPicture(const QImage& picture) {
     return picture.convertToFormat(QImage::Format_ARGB32)
         .scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -115,6 +136,10 @@ QImage doubledPicture(const QImage& picture) {
 
 QString applicationIconPath(int size) {
     return QStringLiteral("icons/tarnvik-%1.png").arg(size);
+}
+
+QString installerPicturePath() {
+    return QStringLiteral("installer/welcome.bmp");
 }
 
 QString picturePath(const char* name) {
