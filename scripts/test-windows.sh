@@ -47,7 +47,7 @@ for linux in build/ci/cli/tarnvik-cli build/default/cli/tarnvik-cli; do
 done
 
 # The ZIP holds the programs, the Qt DLLs and plugins the window needs, the
-# README and the licence, and nothing in it needs a DLL that is neither in it
+# README, the window's page and the Windows notes, and the licence, and nothing in it needs a DLL that is neither in it
 # nor one Windows brings.
 (cd build/windows && cpack -G ZIP > /dev/null)
 zip=$(ls build/windows/tarnvik-*-windows-x86_64.zip)
@@ -55,7 +55,7 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked" "${work:-}"' EXIT
 unzip -q "$zip" -d "$unpacked"
 listed=$(cd "$unpacked"/* && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
-for needed in tarnvik.exe tarnvik-cli.exe README.md LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+for needed in tarnvik.exe tarnvik-cli.exe README.md docs/window.md docs/windows.md LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qtga.dll \
     translations/qtbase_de.qm translations/qtbase_fr.qm; do
     [[ " $listed " == *" $needed "* ]] || {

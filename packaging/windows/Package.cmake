@@ -1,9 +1,13 @@
 # The Windows build ships as a ZIP and as an installer (the target
 # tarnvik_installer, with NSIS): the window and the tool, the Qt DLLs and
-# plugins the window needs, the README and the licence. Qt and the programs
-# take the C++ runtime in statically, so no MinGW DLL ships.
+# plugins the window needs, the README with the pages it links to that a
+# Windows user reads (the window's and the Windows notes), and the licence.
+# Qt and the programs take the C++ runtime in statically, so no MinGW DLL
+# ships.
 install(TARGETS tarnvik-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/window.md ${PROJECT_SOURCE_DIR}/docs/windows.md
+        DESTINATION docs)
 
 if(TARNVIK_BUILD_UI)
     install(TARGETS tarnvik RUNTIME DESTINATION .)
