@@ -278,10 +278,9 @@ std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
 }
 
 // The folder may be a new one: Qt's dialog offers to make it.
-std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        parent, QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Extract to folder"),
-        QString(), QFileDialog::ShowDirsOnly);
+std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent, const QString& title) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

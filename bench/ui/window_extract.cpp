@@ -44,7 +44,7 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override {
         return QDir(output_).filePath(proposedName);
     }
-    std::optional<QString> chooseFolder(QWidget*) override { return output_; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override { return output_; }
     ReplaceAnswer askReplace(QWidget*, const QString& path) override {
         fail(QStringLiteral("asked to replace %1").arg(path));
     }

@@ -334,7 +334,7 @@ void tourTheWindow(const std::function<void(QWidget&, const TFormMain&)>& lookWi
     };
     questions.then(lookAndCancel).then(lookAndCancel).then(lookAndCancel);
     dialogs.askReplace(&form, QStringLiteral("/home/me/out/xwing.bmp"));
-    dialogs.chooseFolder(&form);
+    form.miExtract1Click();
     dialogs.chooseReplacement(&form, QStringLiteral("xwing.bmp"));
     QVERIFY2(questions.faults().isEmpty(), qPrintable(questions.faults().join(QLatin1Char('\n'))));
 
