@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder name of 150 "É": 300 bytes as UTF-8, more than a file name holds.
-const std::string LongName(150, '\xC9');
+// A folder name of 128 "É": 256 bytes as UTF-8, one more than a file name
+// holds, and short enough for a path below it to stay within what Windows
+// takes without long-path prefixes.
+const std::string LongName(128, '\xC9');
 
 // Everything below `folder`, sorted: "path/" for a folder, "path content"
 // for a file, the path's names joined by "/".
