@@ -16,22 +16,15 @@ struct OutputName {
     bool renamed = false;
 };
 
-std::vector<std::uint8_t> markSelection(const EntryTree& tree, const std::vector<PathChoice>& paths,
-                                        std::vector<PathChoice>& unmatched) {
-    std::vector<std::uint8_t> marks(tree.size(), paths.empty() ? Selected : Unselected);
-    for (const PathChoice& path : paths) {
-        const std::vector<NodeId> found = findChoice(tree, path);
-        if (found.empty())
-            unmatched.push_back(path);
-        for (const NodeId id : found) {
-            marks[id] = Selected;
-            // Stops at the first folder already marked, whose own way up is.
-            for (NodeId up = tree.parent(id); up != tree.root() && marks[up] == Unselected;
-                 up = tree.parent(up))
-                marks[up] = OnTheWay;
-        }
-    }
-    return marks;
+// The root marked stands for all its children.
+void markSelected(const EntryTree& tree, NodeId id, std::vector<std::uint8_t>& marks) {
+    marks[id] = Selected;
+    if (id == tree.root())
+        return;
+    // Stops at the first folder already marked, whose own way up is.
+    for (NodeId up = tree.parent(id); up != tree.root() && marks[up] == Unselected;
+         up = tree.parent(up))
+        marks[up] = OnTheWay;
 }
 
 void nameChildren(const EntryTree& tree, NodeId folder, std::vector<OutputName>& names) {
@@ -47,6 +40,24 @@ void addStep(ExtractionPlan& plan, const EntryTree& tree, NodeId id, std::uint32
         ++plan.files;
         plan.bytes += location->Size;
     }
+}
+
+// Walks the tree once, through the folders marked and on the way to them
+// only, so that every folder's entries are named as a whole.
+void planMarked(const EntryTree& tree, std::vector<std::uint8_t>& marks, ExtractionPlan& plan) {
+    std::vector<OutputName> names(tree.size());
+    nameChildren(tree, tree.root(), names);
+    visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
+        if (marks[tree.parent(id)] == Selected)
+            marks[id] = Selected;
+        if (marks[id] == Unselected)
+            return false;
+        addStep(plan, tree, id, depth, names[id]);
+        if (tree.kind(id) != ekFolder)
+            return false;
+        nameChildren(tree, id, names);
+        return true;
+    });
 }
 
 } // namespace
@@ -66,20 +77,26 @@ ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<PathChoic
     ExtractionPlan plan;
     if (tree.empty())
         return plan;
-    std::vector<std::uint8_t> marks = markSelection(tree, paths, plan.unmatchedPaths);
-    std::vector<OutputName> names(tree.size());
-    nameChildren(tree, tree.root(), names);
-    visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        if (marks[tree.parent(id)] == Selected)
-            marks[id] = Selected;
-        if (marks[id] == Unselected)
-            return false;
-        addStep(plan, tree, id, depth, names[id]);
-        if (tree.kind(id) != ekFolder)
-            return false;
-        nameChildren(tree, id, names);
-        return true;
-    });
+    std::vector<std::uint8_t> marks(tree.size(), paths.empty() ? Selected : Unselected);
+    for (const PathChoice& path : paths) {
+        const std::vector<NodeId> found = findChoice(tree, path);
+        if (found.empty())
+            plan.unmatchedPaths.push_back(path);
+        for (const NodeId id : found)
+            markSelected(tree, id, marks);
+    }
+    planMarked(tree, marks, plan);
+    return plan;
+}
+
+ExtractionPlan planEntries(const EntryTree& tree, const std::vector<NodeId>& nodes) {
+    ExtractionPlan plan;
+    if (tree.empty() || nodes.empty())
+        return plan;
+    std::vector<std::uint8_t> marks(tree.size(), Unselected);
+    for (const NodeId id : nodes)
+        markSelected(tree, id, marks);
+    planMarked(tree, marks, plan);
     return plan;
 }
 

@@ -42,6 +42,12 @@ void nameFolderEntries(const EntryTree& tree, NodeId folder,
 // the way to them.
 ExtractionPlan planExtraction(const EntryTree& tree, const std::vector<PathChoice>& paths);
 
+// These nodes (folders and files, the root standing for all its children),
+// everything below the folders among them, and the folders on the way to
+// them: each entry under its path below the output folder, named as
+// planExtraction names it.
+ExtractionPlan planEntries(const EntryTree& tree, const std::vector<NodeId>& nodes);
+
 // A folder or file and everything below it, the node itself right in the
 // output folder under the name it gets among its siblings; the root stands
 // for all its children.

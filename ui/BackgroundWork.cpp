@@ -1,6 +1,7 @@
 #include "BackgroundWork.h"
 
 #include "PlainText.h"
+#include "ProgressDialogLook.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -38,6 +39,7 @@ void runInBackground(QWidget* parent, const QString& label,
     QProgressDialog dialog(QString(), QCoreApplication::translate("BackgroundWork", "Cancel"), 0,
                            Steps, parent);
     dialog.setLabel(newPlainLabel(label));
+    setProgressDialogLook(dialog, label);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
     dialog.setAutoReset(false);
@@ -79,6 +81,7 @@ BackgroundJob::BackgroundJob(QWidget* parent, const QString& label,
     : shared_(std::make_shared<Shared>()),
       dialog_(new QProgressDialog(QString(), QObject::tr("Cancel"), 0, Steps, parent)) {
     dialog_->setLabel(newPlainLabel(label));
+    setProgressDialogLook(*dialog_, label);
     dialog_->setObjectName(QStringLiteral("BackgroundProgress"));
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->setMinimumDuration(500);

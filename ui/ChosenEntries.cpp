@@ -7,14 +7,19 @@
 
 namespace tarnvik::ui {
 
+// Read from the selection's ranges, once each: the selection model's own
+// list of rows asks for every row whether every range holds it, which takes
+// seconds for a million rows. Rows come in list order, and only file rows,
+// which a range over folders holds too.
 std::vector<NodeId> ChosenEntries::selectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : selection_.selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
+    std::vector<bool> inRange(static_cast<std::size_t>(list_.rowCount()));
+    for (const QItemSelectionRange& range : selection_.selection())
+        std::fill(inRange.begin() + range.top(), inRange.begin() + range.bottom() + 1, true);
     std::vector<NodeId> nodes;
-    for (const int row : rows)
-        nodes.push_back(list_.node(row));
+    for (int row = 0; row < list_.rowCount(); ++row)
+        if (inRange[static_cast<std::size_t>(row)] &&
+            (list_.flags(list_.index(row, 0)) & Qt::ItemIsSelectable))
+            nodes.push_back(list_.node(row));
     return nodes;
 }
 

@@ -86,8 +86,8 @@ public:
                                                       const QString& archivePath) = 0;
     // The full path the user confirmed, after asking before replacing it.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) = 0;
-    // The folder an extraction writes into.
-    virtual std::optional<QString> chooseFolder(QWidget* parent) = 0;
+    // The folder an extraction writes into, asked for under `title`.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
     // Asked before an extraction replaces a file the user did not name.
     virtual ReplaceAnswer askReplace(QWidget* parent, const QString& path) = 0;
     // The file whose bytes the entry is to hold.

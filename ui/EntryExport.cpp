@@ -5,6 +5,7 @@
 #include "LibraryPath.h"
 #include "archive/Extraction.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -41,29 +42,41 @@ EntryExport::EntryExport(const Archive& archive, DialogProvider& dialogs, QWidge
     : archive_(archive), dialogs_(dialogs), window_(window) {}
 
 // The save dialog has asked about replacing the first file; the engine asks
-// about the others. The first failure ends the command, and the user learns
-// how many files it wrote.
+// about the others.
 void EntryExport::saveFiles(const std::vector<NodeId>& nodes, const QString& firstPath) {
     const QFileInfo first(firstPath);
-    const QString folder = first.absolutePath();
     const std::string firstName = libraryPath(first.fileName());
-    const ExtractionPlan plan = planFiles(archive_.tree(), nodes, firstName);
+    save(planFiles(archive_.tree(), nodes, firstName), first.absolutePath(), firstPath, firstName,
+         nodes.size());
+}
+
+void EntryExport::saveUnderPaths(const std::vector<NodeId>& nodes) {
+    const std::optional<QString> folder = dialogs_.chooseFolder(
+        &window_, QCoreApplication::translate("tarnvik::ui::EntryExport", "Save to folder"));
+    if (!folder)
+        return;
+    save(planEntries(archive_.tree(), nodes), *folder, *folder, std::nullopt, nodes.size());
+}
+
+void EntryExport::save(const ExtractionPlan& plan, const QString& folder, const QString& target,
+                       const std::optional<std::string>& confirmedName, std::size_t rows) {
     const auto progress =
         dialogs_.beginProgress(&window_, static_cast<int>(plan.files), plan.bytes);
     ExtractionReport report(dialogs_, &window_, *progress, archive_.tree(), folder,
                             ExtractionReport::OnFailure::Stop);
-    report.confirmReplacing(firstName);
+    if (confirmedName)
+        report.confirmReplacing(*confirmedName);
     ExtractionSummary summary;
     summary.outputFolderError = folderError(folder);
     if (!summary.outputFolderError)
         summary = tarnvik::extract(archive_, plan, localPath(folder), report);
     if (summary.outputFolderError) {
-        dialogs_.showError(&window_, saveAsFailureText({firstPath, NotWrittenBecause::CreateFailed,
+        dialogs_.showError(&window_, saveAsFailureText({target, NotWrittenBecause::CreateFailed,
                                                         summary.outputFolderError},
-                                                       0, nodes.size()));
+                                                       0, rows));
     } else if (!report.problems().empty()) {
-        dialogs_.showError(
-            &window_, saveAsFailureText(report.problems().front(), summary.written, nodes.size()));
+        dialogs_.showError(&window_,
+                           saveAsFailureText(report.problems().front(), summary.written, rows));
     } else if (!report.renames().isEmpty()) {
         dialogs_.showInformation(&window_, extractionSummaryText(folder, summary, report));
     }
@@ -73,7 +86,8 @@ void EntryExport::saveFiles(const std::vector<NodeId>& nodes, const QString& fir
 void EntryExport::extract(const std::vector<NodeId>& nodes) {
     if (!archive_.isOpen())
         return;
-    const std::optional<QString> folder = dialogs_.chooseFolder(&window_);
+    const std::optional<QString> folder = dialogs_.chooseFolder(
+        &window_, QCoreApplication::translate("tarnvik::ui::EntryExport", "Extract to folder"));
     if (!folder)
         return;
     const ExtractionPlan plan = planSiblings(archive_.tree(), nodes);

@@ -4,6 +4,8 @@
 #include "archive/ExtractionPlan.h"
 
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -26,11 +28,20 @@ public:
     // Writes the first file to the path the user confirmed and every further
     // one beside it under its safe name.
     void saveFiles(const std::vector<NodeId>& nodes, const QString& firstPath);
+    // Files from anywhere in the archive, each under its path in the archive
+    // below a folder the user picks, as Extract... would write them.
+    void saveUnderPaths(const std::vector<NodeId>& nodes);
     // Folders with everything below them, the root standing for the whole
     // archive, and files, into a folder the user picks.
     void extract(const std::vector<NodeId>& nodes);
 
 private:
+    // Save As's way with the files it writes: the first failure ends it, and
+    // the user learns how many of `rows` were written; renamed files are
+    // told. `target` is what the save dialog gave.
+    void save(const ExtractionPlan& plan, const QString& folder, const QString& target,
+              const std::optional<std::string>& confirmedName, std::size_t rows);
+
     const Archive& archive_;
     DialogProvider& dialogs_;
     QWidget& window_;

@@ -93,7 +93,7 @@ ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {
 
 void ExtractionReport::renamed(const ExtractionEvent& event) {
     renames_ << QCoreApplication::translate("ExtractionReport", "%1 as %2")
-                    .arg(shownName(tree_.text(event.step.node)),
+                    .arg(shownText(entryPath(tree_, event.step.node)),
                          shownText(fullPath(event.outputPath)));
 }
 

@@ -77,7 +77,8 @@ QString problemText(const EntryProblem& problem);
 QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, std::size_t files);
 
 // The one box at the end of an extraction: the counts, then the renamed
-// entries and the failures with their reasons, at most a screenful of them.
+// entries, each by its path in the archive, and the failures with their
+// reasons, at most a screenful of them.
 QString extractionSummaryText(const QString& outputFolder, const ExtractionSummary& summary,
                               const ExtractionReport& report);
 

@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "ErrorBox.h"
 #include "PlainText.h"
+#include "ProgressDialogLook.h"
 #include "ReplaceDialog.h"
 
 #include <QCoreApplication>
@@ -88,13 +89,17 @@ private:
         return static_cast<int>((files + bytes) / 2 * Steps);
     }
 
+    QString labelText(FileCount saved) const {
+        return QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
+                                           "Saved %1 of %2 files, %3 of %4 bytes")
+            .arg(saved.files)
+            .arg(files_)
+            .arg(saved.bytes)
+            .arg(bytes_);
+    }
+
     void repaint() {
-        dialog_->setLabelText(QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
-                                                          "Saved %1 of %2 files, %3 of %4 bytes")
-                                  .arg(saved_.files)
-                                  .arg(files_)
-                                  .arg(saved_.bytes)
-                                  .arg(bytes_));
+        dialog_->setLabelText(labelText(saved_));
         if (!dialog_->isVisible())
             showCentred();
         dialog_->setValue(value());
@@ -102,9 +107,10 @@ private:
         sinceRepaint_.start();
     }
 
+    // Sized for the counts at their end, the longest they get.
     void create() {
         dialog_ = new QProgressDialog(parent_);
-        dialog_->setWindowTitle(applicationTitle());
+        setProgressDialogLook(*dialog_, labelText({files_, bytes_}));
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
@@ -120,7 +126,6 @@ private:
         const QRect inner = window->geometry();
         const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        dialog_->adjustSize();
         QRect client(QPoint(), dialog_->size());
         client.moveCenter(inner.center());
         QRect frame = client.marginsAdded(frameMargins);
@@ -195,7 +200,7 @@ public:
             QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Writing %1...")
                 .arg(shownText(QDir::toNativeSeparators(archivePath)))));
         dialog_.setObjectName(QStringLiteral("WritingProgress"));
-        dialog_.setWindowTitle(applicationTitle());
+        setProgressDialogLook(dialog_, dialog_.labelText());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
@@ -294,10 +299,9 @@ std::optional<QString> QtDialogProvider::saveFileName(QWidget* parent,
 }
 
 // The folder may be a new one: Qt's dialog offers to make it.
-std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        parent, QCoreApplication::translate("tarnvik::ui::QtDialogProvider", "Extract to folder"),
-        QString(), QFileDialog::ShowDirsOnly);
+std::optional<QString> QtDialogProvider::chooseFolder(QWidget* parent, const QString& title) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -30,7 +30,7 @@ public:
                                           const OpenDialogSettings& settings) override;
     std::optional<QString> chooseOtherArchive(QWidget* parent, const QString& archivePath) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposedName) override;
-    std::optional<QString> chooseFolder(QWidget* parent) override;
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title) override;
     ReplaceAnswer askReplace(QWidget* parent, const QString& path) override;
     std::optional<QString> chooseReplacement(QWidget* parent, const QString& entryName) override;
     std::optional<ReplaceTarget> confirmReplace(QWidget* parent,

@@ -687,12 +687,19 @@ void TFormMain::ListViewActivate(const QModelIndex& row) {
     previewPane_->showNode(id);
 }
 
+// Files a find turned up keep their paths in the archive: side by side, the
+// user could not tell which came from where. One file, or a folder's files,
+// go where the save dialog says.
 void TFormMain::miSaveAs1Click() {
     reportErrors([this] {
         BusyViews::WaitCursor busy(*busy_);
         const std::vector<NodeId> nodes = chosen_->files();
         if (nodes.empty() || !mayReadArchive())
             return;
+        if (listModel_->showsFound() && nodes.size() > 1) {
+            export_->saveUnderPaths(nodes);
+            return;
+        }
         const std::optional<QString> firstPath =
             dialogs_.saveFileName(this, displayName(archive_.tree().text(nodes.front())));
         if (!firstPath)

@@ -10,7 +10,9 @@
 #include "fixture/TempDir.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableView>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -78,8 +80,15 @@ public:
         return {};
     }
     std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
-    std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
+    // Cancelled, once counted: a Save As ends at its dialog.
+    std::optional<QString> saveFileName(QWidget*, const QString&) override {
+        ++saveDialogs;
+        return {};
+    }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override {
+        ++saveDialogs;
+        return {};
+    }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }
     // The benchmarks replace nothing: no replacement is confirmed, so none
     // is written.
@@ -99,6 +108,8 @@ public:
     std::unique_ptr<ExtractionProgress> beginProgress(QWidget*, int, quint64) override {
         return nullptr;
     }
+
+    int saveDialogs = 0;
 };
 
 // The window with one of the archives open and the find field shown.
@@ -203,6 +214,23 @@ BENCHMARK_CAPTURE(BM_FirstFindAfterOpen, data_1000000, "BIG.DAT")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstFindAfterOpen, bundle_65535, "BUNDLE.000")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// File > Save As... of every file a find shows, all selected (Ctrl+A),
+// until its dialog asks where to write them.
+void BM_SaveAsOfFoundToDialog(benchmark::State& state, const char* archive, const char* pattern) {
+    FindWindow window(archive);
+    window.form.findField()->setText(QString::fromLatin1(pattern));
+    QApplication::processEvents();
+    window.form.reportView()->selectAll();
+    for (auto _ : state)
+        window.form.miSaveAs1Click();
+    state.counters["selected"] = window.form.listModel()->rowCount();
+    if (window.dialogs.saveDialogs != static_cast<int>(state.iterations()))
+        state.SkipWithError("no save dialog");
+}
+BENCHMARK_CAPTURE(BM_SaveAsOfFoundToDialog, data_1000000, "BIG.DAT", ".")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,7 @@ public:
     }
     std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override { return {}; }
     ReplaceAnswer askReplace(QWidget*, const QString&) override { return ReplaceAnswer::Cancel; }
     // The benchmarks replace nothing: no replacement is confirmed, so none
     // is written.

@@ -3,10 +3,13 @@
 //
 //   tarnvik_window_extract extract BUNDLE.000 OUT   File > Extract... of the
 //                                                   whole archive into OUT
-//   tarnvik_window_extract save-as BUNDLE.000 OUT   every file a find of "*"
+//   tarnvik_window_extract save-as BUNDLE.000 OUT [PATTERN]
+//                                                   every file a find of
+//                                                   PATTERN ("*" when none)
 //                                                   shows, selected and saved
 //                                                   with File > Save As...
-//                                                   into OUT
+//                                                   into OUT, each under its
+//                                                   path in the archive
 //
 // The window runs with Qt's real progress dialog, offscreen; only the folder
 // and file dialogs are answered here. A message other than the usual summary
@@ -45,7 +48,7 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override {
         return QDir(output_).filePath(proposedName);
     }
-    std::optional<QString> chooseFolder(QWidget*) override { return output_; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override { return output_; }
     ReplaceAnswer askReplace(QWidget*, const QString& path) override {
         fail(QStringLiteral("asked to replace %1").arg(path));
     }
@@ -83,23 +86,26 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 4 ||
-        (arguments[1] != QLatin1String("extract") && arguments[1] != QLatin1String("save-as")))
-        fail(QStringLiteral("usage: tarnvik_window_extract extract|save-as ARCHIVE OUT"));
+    const bool extract = arguments.value(1) == QLatin1String("extract");
+    const bool saveAs = arguments.value(1) == QLatin1String("save-as");
+    if (!(extract && arguments.size() == 4) &&
+        !(saveAs && (arguments.size() == 4 || arguments.size() == 5)))
+        fail(QStringLiteral(
+            "usage: tarnvik_window_extract extract ARCHIVE OUT | save-as ARCHIVE OUT [PATTERN]"));
     QDir().mkpath(arguments[3]);
     BatchDialogs dialogs(QDir(arguments[3]).absolutePath());
     TFormMain form(dialogs);
     form.show();
     form.openArchiveFile(arguments[2]);
     QApplication::processEvents();
-    if (arguments[1] == QLatin1String("extract")) {
+    if (extract) {
         form.miExtract1Click();
         if (!dialogs.summary().contains(QLatin1String(" 0 failed.")))
             fail(dialogs.summary());
         return 0;
     }
     form.miFind1Click();
-    form.findField()->setText(QStringLiteral("*"));
+    form.findField()->setText(arguments.value(4, QStringLiteral("*")));
     QApplication::processEvents();
     form.listSelection()->select(
         QItemSelection(form.listModel()->index(0, 0),

@@ -116,6 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"Data"}, {"data", ""}, {"nothing", "here"}, {}}}),
     [](const auto& row) { return row.param.title; });
 
+// Entries picked from anywhere, as a find lists them: each under its path,
+// with the name it gets when everything is extracted, the folders on the way
+// made and nothing else.
+TEST(ExtractionPlan, PickedEntriesGoUnderTheirPathsWithTheNamesOfAWholeExtraction) {
+    const LoadedBundle bundle({"\\..\\..\\evil", "\\..\\x", "\\dup", "\\dup", "\\a\\dup"});
+    const EntryTree& tree = bundle.archive.tree();
+    const NodeId parent = tree.child(tree.root(), 0);
+    const NodeId evil = tree.child(tree.child(parent, 0), 0);
+    const NodeId secondDup = tree.child(tree.root(), 2);
+    const NodeId deepDup = tree.child(tree.child(tree.root(), 3), 0);
+
+    EXPECT_EQ(describe(tree, planEntries(tree, {deepDup, secondDup, evil})),
+              (Lines{"%2E%2E/ *", "  %2E%2E/ *", "    evil", "dup~2 *", "a/", "  dup"}));
+    EXPECT_EQ(describe(tree, planEntries(tree, {tree.root()})),
+              describe(tree, planExtraction(tree, {})));
+    EXPECT_TRUE(planEntries(tree, {}).steps.empty());
+}
+
 } // namespace
 
 namespace {

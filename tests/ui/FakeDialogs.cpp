@@ -83,8 +83,9 @@ std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& propos
     return saveAnswer;
 }
 
-std::optional<QString> FakeDialogs::chooseFolder(QWidget*) {
+std::optional<QString> FakeDialogs::chooseFolder(QWidget*, const QString& title) {
     ++folderQuestions;
+    folderTitles.push_back(title);
     return folderAnswer;
 }
 

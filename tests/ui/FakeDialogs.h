@@ -23,7 +23,7 @@ public:
     std::optional<OpenChoice> openArchive(QWidget*, const OpenDialogSettings& settings) override;
     std::optional<QString> chooseOtherArchive(QWidget*, const QString& archivePath) override;
     std::optional<QString> saveFileName(QWidget*, const QString& proposedName) override;
-    std::optional<QString> chooseFolder(QWidget*) override;
+    std::optional<QString> chooseFolder(QWidget*, const QString& title) override;
     ReplaceAnswer askReplace(QWidget*, const QString& path) override;
     std::optional<QString> chooseReplacement(QWidget*, const QString& entryName) override;
     std::optional<ReplaceTarget> confirmReplace(QWidget*, const ReplaceQuestion& question) override;
@@ -48,6 +48,7 @@ public:
     // Empty: the folder dialog is cancelled.
     std::optional<QString> folderAnswer;
     int folderQuestions = 0;
+    QStringList folderTitles;
     std::deque<ReplaceAnswer> replaceAnswers;
     QStringList replaceQuestions;
     // Empty: the file dialog of Replace... is cancelled.

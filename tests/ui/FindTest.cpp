@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
+#include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
 
 #include <QAction>
@@ -191,14 +192,18 @@ private slots:
 
         window.clickRow(0);
         QVERIFY(window.selectedRows().isEmpty());
-        window.ctrlClickRows({2, 3});
-        QCOMPARE(window.selectedRows(), (QList<int>{2, 3}));
-        const auto saved = folder / "first.bin";
-        window.dialogs.saveAnswer = QString::fromStdString(saved.string());
+        window.ctrlClickRows({1, 3});
+        QCOMPARE(window.selectedRows(), (QList<int>{1, 3}));
+        // Found in two folders, they are saved under their paths.
+        const TempDir out;
+        window.dialogs.folderAnswer = QString::fromStdString(out.path().string());
         window.form.miSaveAs1Click();
-        QCOMPARE(window.dialogs.proposedNames, QStringList{"l02.bmp"});
-        QCOMPARE(readFile(saved), std::string("ab"));
-        QCOMPARE(readFile(folder / "L01.BMP"), std::string("abcd"));
+        QCOMPARE(window.dialogs.proposedNames, QStringList());
+        QCOMPARE(window.dialogs.folderTitles, QStringList{"Save to folder"});
+        QCOMPARE(readFile(out / "sound" / "Level.wav"), std::string("q"));
+        QCOMPARE(readFile(out / "data" / "levels" / "L01.BMP"), std::string("abcd"));
+        QCOMPARE(entriesIn(out.path()),
+                 (FolderEntries{{"data", "<folder>"}, {"sound", "<folder>"}}));
     }
 
     void listStyleShowsTheResults() {

@@ -1,3 +1,4 @@
+#include "EntryListModel.h"
 #include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -5,6 +6,7 @@
 #include "fixture/FolderEntries.h"
 #include "fixture/TempDir.h"
 
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <set>
@@ -73,6 +75,31 @@ private slots:
         window.saveAs({0, 2}, "first.dat");
         fs::current_path(before);
         QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "AAAA"}, {"c.bin", "CC"}}));
+    }
+
+    // Ctrl+A takes the folder rows into its range, and a Ctrl+click after
+    // it splits the range: the files left selected are written, in list
+    // order, and nothing else.
+    void selectAllThenDeselectWritesTheFilesLeft() {
+        WindowFixture window;
+        TempDir archiveDir;
+        TempDir out;
+        window.open(
+            archiveFile(
+                archiveDir.path(), "BUNDLE.000",
+                bundleWithFiles(
+                    {{"\\a.bin", "A"}, {"\\sub\\x.bin", "X"}, {"\\b.bin", "B"}, {"\\c.bin", "C"}})),
+            1);
+        window.selectNode();
+        QCOMPARE(window.listColumn(EntryListModel::NameColumn),
+                 (QStringList{"a.bin", "sub", "b.bin", "c.bin"}));
+        QTest::keyClick(window.form.reportView(), Qt::Key_A, Qt::ControlModifier);
+        window.ctrlClickRows({2});
+        QCOMPARE(window.selectedRows(), (QList<int>{0, 3}));
+        window.dialogs.saveAnswer = qPath(out / "first.bin");
+        window.form.miSaveAs1Click();
+        QCOMPARE(window.dialogs.proposedNames, QStringList{"a.bin"});
+        QCOMPARE(entriesIn(out.path()), (Files{{"first.bin", "A"}, {"c.bin", "C"}}));
     }
 
     void cancelledDialogWritesNothing() {

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
@@ -332,9 +333,14 @@ void tourTheWindow(const std::function<void(QWidget&, const TFormMain&)>& lookWi
         look(dialog);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
-    questions.then(lookAndCancel).then(lookAndCancel).then(lookAndCancel);
+    questions.then(lookAndCancel).then(lookAndCancel).then(lookAndCancel).then(lookAndCancel);
     dialogs.askReplace(&form, QStringLiteral("/home/me/out/xwing.bmp"));
-    dialogs.chooseFolder(&form);
+    form.miExtract1Click();
+    // Files found in several folders are saved into a folder.
+    form.miFind1Click();
+    form.findField()->setText(QStringLiteral("."));
+    form.reportView()->selectAll();
+    form.miSaveAs1Click();
     dialogs.chooseReplacement(&form, QStringLiteral("xwing.bmp"));
     QVERIFY2(questions.faults().isEmpty(), qPrintable(questions.faults().join(QLatin1Char('\n'))));
 

@@ -13,7 +13,7 @@ public:
     std::optional<ui::OpenChoice> openArchive(QWidget*, const ui::OpenDialogSettings&) override;
     std::optional<QString> chooseOtherArchive(QWidget*, const QString&) override { return {}; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget*) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override { return {}; }
     ui::ReplaceAnswer askReplace(QWidget*, const QString&) override {
         return ui::ReplaceAnswer::Cancel;
     }

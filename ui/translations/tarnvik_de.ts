@@ -419,6 +419,17 @@ Sein Verzeichnis endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden
     </message>
 </context>
 <context>
+    <name>tarnvik::ui::EntryExport</name>
+    <message>
+        <source>Save to folder</source>
+        <translation>In Ordner speichern</translation>
+    </message>
+    <message>
+        <source>Extract to folder</source>
+        <translation>In Ordner entpacken</translation>
+    </message>
+</context>
+<context>
     <name>tarnvik::ui::EntryFind</name>
     <message>
         <source>Find</source>
@@ -637,10 +648,6 @@ Sein Verzeichnis endet zu früh: Nur %2 von %3 Einträgen konnten gelesen werden
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Extract to folder</source>
-        <translation>In Ordner entpacken</translation>
     </message>
     <message>
         <source>%1 already exists.

@@ -419,6 +419,17 @@ Son répertoire s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont
     </message>
 </context>
 <context>
+    <name>tarnvik::ui::EntryExport</name>
+    <message>
+        <source>Save to folder</source>
+        <translation>Enregistrer dans le dossier</translation>
+    </message>
+    <message>
+        <source>Extract to folder</source>
+        <translation>Extraire dans le dossier</translation>
+    </message>
+</context>
+<context>
     <name>tarnvik::ui::EntryFind</name>
     <message>
         <source>Find</source>
@@ -637,10 +648,6 @@ Son répertoire s’arrête trop tôt&#xa0;: seuls %2 enregistrements sur %3 ont
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Extract to folder</source>
-        <translation>Extraire dans le dossier</translation>
     </message>
     <message>
         <source>%1 already exists.
