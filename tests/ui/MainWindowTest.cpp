@@ -1,6 +1,8 @@
+#include "ElidedLabel.h"
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 #include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -15,6 +17,7 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -26,6 +29,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -399,6 +403,50 @@ private slots:
         QCOMPARE((QStringList{window.form.statusText(0), window.form.statusText(1),
                               window.form.statusText(2)}),
                  panels);
+    }
+
+    // A name too long for its panel loses its middle, not its end, and the
+    // tooltip tells it whole; one that fits is shown as it is, with no
+    // tooltip. The panels keep their width whatever the font, so how much of
+    // a name fits is the font's to say: what holds for any font is checked.
+    void statusBarNamesLoseTheirMiddle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << "a.bin";
+        QTest::newRow("a Data file's name") << "RECORDS.DAT";
+        QTest::newRow("longer than any panel")
+            << "a_name_longer_than_any_status_bar_panel_can_hold.bin";
+    }
+
+    void statusBarNamesLoseTheirMiddle() {
+        QFETCH(QString, name);
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "BUNDLE.000",
+                                bundleWithFiles({{"\\" + name.toStdString(), "x"}})),
+                    1);
+        window.selectNode({name});
+        auto* panel = window.form.findChild<QStatusBar*>()->findChild<ElidedLabel*>();
+        QVERIFY(panel);
+        const QString whole = "Name: " + name;
+        QCOMPARE(panel->text(), whole);
+        const QString shown = panel->shownText();
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),
+                 qPrintable(shown));
+        QHelpEvent help(QEvent::ToolTip, panel->rect().center(),
+                        panel->mapToGlobal(panel->rect().center()));
+        QToolTip::hideText();
+        QApplication::sendEvent(panel, &help);
+        if (panel->fontMetrics().horizontalAdvance(whole) <= panel->contentsRect().width()) {
+            QCOMPARE(shown, whole);
+            QVERIFY(!QToolTip::isVisible());
+            return;
+        }
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith("Name: " + name.left(1)), qPrintable(shown));
+        QVERIFY2(shown.endsWith(name.right(3)), qPrintable(shown));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), toolTipText(whole));
+        QToolTip::hideText();
     }
 
     void listShowsChildrenInTreeOrder() {
