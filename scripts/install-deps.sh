@@ -17,7 +17,7 @@ packages=(
     xvfb x11-utils dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     googletest g++-mingw-w64-x86-64-posix wine wine64 unzip
     nsis xdotool imagemagick fonts-wine
-    strace
+    strace libc-l10n
 )
 
 missing=()

@@ -16,7 +16,7 @@ QString errorText(const std::exception& error) {
     if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
         archiveError && archiveError->reason())
         text += QLatin1Char('\n') +
-                shownText(QString::fromLocal8Bit(archiveError->reason().message())) +
+                shownText(QString::fromStdString(archiveError->reason().message())) +
                 QLatin1Char('.');
     return text;
 }

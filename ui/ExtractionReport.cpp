@@ -47,7 +47,7 @@ QString fixedText(const EntryProblem& problem) {
 // The system's reason; a read with none ran past the end of the archive.
 QString reasonText(const EntryProblem& problem) {
     if (problem.reason)
-        return shownText(QString::fromLocal8Bit(problem.reason.message()));
+        return shownText(QString::fromStdString(problem.reason.message()));
     if (problem.because == NotWrittenBecause::ReadFailed)
         return QCoreApplication::translate("ExtractionReport",
                                            "The entry runs past the end of the archive");
