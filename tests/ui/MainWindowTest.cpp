@@ -6,7 +6,9 @@
 #include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
+#include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/Replacement.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -37,6 +40,8 @@ using namespace tarnvik;
 using namespace tarnvik::fixture;
 using namespace tarnvik::ui;
 using namespace tarnvik::ui::test;
+
+Q_DECLARE_METATYPE(std::shared_ptr<std::exception>)
 
 namespace {
 
@@ -489,6 +494,44 @@ private slots:
 
     // An open that fails leaves the archive that was open as it was: its
     // tree, the folder and the rows selected in it, and the title.
+    // The library joins names below a folder with "/" on every system; the
+    // window shows a path on the disk with the system's separators ("|" in
+    // the rows), and an entry's path in the archive as it is.
+    void errorsShowPathsOnTheDiskWithTheSystemsSeparators_data() {
+        QTest::addColumn<std::shared_ptr<std::exception>>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file not opened")
+            << std::shared_ptr<std::exception>(std::make_shared<ArchiveError>(
+                   ArchiveError::cannotOpen("C:/game/data/x.bin", ExtractionErrc::NotARegularFile)))
+            << "Cannot open file C:|game|data|x.bin.\nNot a regular file.";
+        QTest::newRow("file not created")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ArchiveError>(ArchiveError::cannotCreate("/out/a/b.bin")))
+            << "Cannot create file |out|a|b.bin.";
+        QTest::newRow("not an archive")
+            << std::shared_ptr<std::exception>(std::make_shared<ArchiveError>(
+                   ArchiveError::notAnArchive("C:/mod/x.000", "Bundle archive", "a/b is short")))
+            << "C:|mod|x.000 is not a Bundle archive: a/b is short.";
+        QTest::newRow("mod folder's file")
+            << std::shared_ptr<std::exception>(std::make_shared<ReplacementError>(
+                   "C:/mod/data", ": is a folder where the archive has a file"))
+            << "C:|mod|data: is a folder where the archive has a file.";
+        QTest::newRow("entry path")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ReplacementError>("data/x.bin is named twice"))
+            << "data/x.bin is named twice.";
+        QTest::newRow("control character in a path")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ArchiveError>(ArchiveError::cannotOpen("/a\nb/c")))
+            << "Cannot open file |a\\x0Ab|c.";
+    }
+
+    void errorsShowPathsOnTheDiskWithTheSystemsSeparators() {
+        QFETCH(std::shared_ptr<std::exception>, error);
+        QFETCH(QString, shown);
+        QCOMPARE(errorText(*error), shown.replace(QLatin1Char('|'), QDir::separator()));
+    }
+
     void failedOpenKeepsTheArchive_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("filterIndex");
@@ -515,7 +558,7 @@ private slots:
 
         const std::filesystem::path failing = dir / fileName.toStdString();
         window.open(failing, filterIndex);
-        QCOMPARE(window.dialogs.errors, QStringList{error.arg(qPath(failing))});
+        QCOMPARE(window.dialogs.errors, QStringList{error.arg(shownPath(failing))});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
         QVERIFY(window.form.panelRight()->updatesEnabled());

@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(question.title, QStringLiteral("Tarnvik 1.0"));
         QCOMPARE(question.icon, QMessageBox::Question);
         QCOMPARE(question.text, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                    .arg(qPath(window.out / "b.bin")));
+                                    .arg(shownPath(window.out / "b.bin")));
         QCOMPARE(question.defaultButton, QStringLiteral("&Skip"));
         QCOMPARE(
             entriesIn(window.out),
