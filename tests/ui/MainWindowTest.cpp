@@ -424,6 +424,9 @@ private slots:
 
     void statusBarNamesLoseTheirMiddle() {
         QFETCH(QString, name);
+        // Qt's off-screen platform on Windows has no fonts.
+        if (QFontDatabase::families().isEmpty())
+            QSKIP("no fonts here to measure the names with");
         TempDir dir;
         WindowFixture window;
         window.open(archiveFile(dir.path(), "BUNDLE.000",

@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(
             summary.text,
             QStringLiteral("Extracted to %1:\n2 files written, 0 renamed, 0 skipped, 0 failed.")
-                .arg(qPath(out)));
+                .arg(shownPath(out)));
         QCOMPARE(entriesIn(out), (Files{{"data", "<folder>"}, {"top.bin", "xy"}}));
         QCOMPARE(readFile(out / "data" / "a.bin"), std::string("abc"));
     }
