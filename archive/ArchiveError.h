@@ -15,6 +15,14 @@ inline std::error_code make_error_code(ExtractionErrc errc) {
     return {static_cast<int>(errc), extractionCategory()};
 }
 
+// Where a message names a file or folder on the disk, so that a front end
+// can show that path its own way (the window, with the system's
+// separators): `size` bytes from `at`; a size of 0 for none.
+struct NamedPath {
+    std::size_t at = 0;
+    std::size_t size = 0;
+};
+
 // A failure to open, create, read or write a file. what() is the fixed text
 // the user sees first; reason() is why, as the system (or this library) told
 // it, and empty where there is none to tell, such as a read past the end of
@@ -25,24 +33,26 @@ class ArchiveError : public std::runtime_error {
 public:
     enum class Kind { Open, Create, Read, Write, NotAnArchive };
 
-    ArchiveError(Kind kind, const std::string& message, std::error_code reason = {})
-        : std::runtime_error(message), kind_(kind), reason_(reason) {}
+    ArchiveError(Kind kind, const std::string& message, std::error_code reason = {},
+                 NamedPath named = {})
+        : std::runtime_error(message), kind_(kind), reason_(reason), named_(named) {}
 
     Kind kind() const { return kind_; }
     std::error_code reason() const { return reason_; }
+    NamedPath namedPath() const { return named_; }
     // "<fixed text>: <reason>", or the fixed text alone.
     std::string withReason() const;
 
     static ArchiveError cannotOpen(const std::string& path, std::error_code reason = {}) {
-        return {Kind::Open, "Cannot open file " + path, reason};
+        return naming(Kind::Open, "Cannot open file ", path, "", reason);
     }
     static ArchiveError cannotCreate(const std::string& path, std::error_code reason = {}) {
-        return {Kind::Create, "Cannot create file " + path, reason};
+        return naming(Kind::Create, "Cannot create file ", path, "", reason);
     }
     // "<path> is not a <kindName>: <why>".
     static ArchiveError notAnArchive(const std::string& path, const std::string& kindName,
                                      const std::string& why) {
-        return {Kind::NotAnArchive, path + " is not a " + kindName + ": " + why};
+        return naming(Kind::NotAnArchive, "", path, " is not a " + kindName + ": " + why, {});
     }
     static ArchiveError readError(std::error_code reason = {}) {
         return {Kind::Read, "Stream read error", reason};
@@ -52,8 +62,14 @@ public:
     }
 
 private:
+    static ArchiveError naming(Kind kind, const std::string& before, const std::string& path,
+                               const std::string& after, std::error_code reason) {
+        return {kind, before + path + after, reason, {before.size(), path.size()}};
+    }
+
     Kind kind_;
     std::error_code reason_;
+    NamedPath named_;
 };
 
 } // namespace tarnvik

@@ -54,9 +54,9 @@ std::string described(ItemKind found) {
 }
 
 ReplacementError mismatch(const std::string& path, ItemKind found, TEntryKind expected) {
-    return ReplacementError(path + ": is " + described(found) + " where the archive has a " +
-                            (expected == ekFolder ? "folder" : "file") +
-                            (found == ItemKind::Link ? "; links are not followed" : ""));
+    return ReplacementError(path, ": is " + described(found) + " where the archive has a " +
+                                      (expected == ekFolder ? "folder" : "file") +
+                                      (found == ItemKind::Link ? "; links are not followed" : ""));
 }
 
 class FolderWalk {

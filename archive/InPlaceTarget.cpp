@@ -26,7 +26,7 @@ std::string inPlaceTarget(const std::string& archivePath, const platform::Handle
     if (error)
         throw ArchiveError::cannotOpen(archivePath, error);
     if (read != found)
-        throw ReplacementError(archivePath + ": the link was changed while it was read");
+        throw ReplacementError(archivePath, ": the link was changed while it was read");
     return target;
 }
 
@@ -36,8 +36,9 @@ void refuseOtherNames(const std::string& archivePath, const platform::Handle& ar
     if (const std::error_code error = platform::linkCount(archive, names))
         throw ArchiveError::cannotOpen(archivePath, error);
     if (names > 1)
-        throw ReplacementError(archivePath + ": has " + std::to_string(names) +
-                               " names (hard links), which would keep the old archive; " + instead);
+        throw ReplacementError(
+            archivePath, ": has " + std::to_string(names) +
+                             " names (hard links), which would keep the old archive; " + instead);
 }
 
 } // namespace tarnvik

@@ -85,6 +85,15 @@ struct FileState {
     friend bool operator==(const FileState&, const FileState&) = default;
 };
 
+// --- The system's messages
+
+// From here on, the system's reasons for a failure (the message() of the
+// error codes this library gives) are in the user's language where the
+// system has them, as UTF-8. Without this call they are in English, and the
+// same on every system for the same failure, as the command-line tool
+// prints them. Call it at the start, before any other thread runs.
+void systemMessagesInUserLanguage();
+
 // --- Reading the archive
 
 // A regular file, opened for reading only; never blocks on a fifo.

@@ -4,11 +4,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <libintl.h>
 #include <linux/magic.h>
 #include <linux/openat2.h>
 #include <mutex>
@@ -284,7 +287,43 @@ ItemKind itemKind(unsigned char type) {
     }
 }
 
+// Locales whose messages are the C library's own English.
+bool isPortable(std::string_view locale) {
+    return locale.empty() || locale == "C" || locale == "POSIX";
+}
+
+// The locale the user asked messages in, as setlocale reads the
+// environment for them.
+std::string_view askedMessagesLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return {};
+}
+
 } // namespace
+
+// The C library translates its messages (strerror) by the locale of
+// LC_MESSAGES, or by the languages LANGUAGE lists unless that locale is "C".
+// Where the locale the user asked for is not installed on the system, its
+// messages may still be, but setlocale leaves "C". "C.UTF-8" is always
+// there and lets LANGUAGE choose: the user's own list where there is one,
+// else the language of the locale asked for ("de_DE" of "de_DE.UTF-8").
+// The messages come in the character set of LC_CTYPE unless their domain
+// is given one.
+void systemMessagesInUserLanguage() {
+    ::bind_textdomain_codeset("libc", "UTF-8");
+    if (const char* messages = std::setlocale(LC_MESSAGES, ""); messages && !isPortable(messages))
+        return;
+    const std::string_view asked = askedMessagesLocale();
+    if (isPortable(asked))
+        return;
+    if (const char* languages = std::getenv("LANGUAGE"); !languages || !*languages) {
+        const std::string language(asked.substr(0, asked.find_first_of(".@")));
+        ::setenv("LANGUAGE", language.c_str(), 1);
+    }
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+}
 
 Handle::~Handle() {
     if (valid())

@@ -24,32 +24,51 @@ namespace tarnvik::platform {
 
 namespace {
 
+std::atomic<bool> messagesInUserLanguage{false};
+
+// The system's text for `code` in `language`, or where it has none in that
+// language, in whichever it has; empty where it has none at all.
+std::wstring systemText(DWORD code, LANGID language) {
+    for (const DWORD asked : {static_cast<DWORD>(language), DWORD{0}}) {
+        wchar_t* text = nullptr;
+        const DWORD length =
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, asked, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        if (length == 0)
+            continue;
+        std::wstring wide(text, length);
+        ::LocalFree(text);
+        return wide;
+    }
+    return {};
+}
+
 // Windows's error codes, with their text from the system and their meaning
 // in std::errc terms so that callers compare them as on any other system.
 class WindowsCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "windows"; }
 
-    // A code that means what a POSIX error means has that error's text, so
-    // that the tool's messages are the same on both systems.
+    // In the user's language, the system's own text. Else, a code that
+    // means what a POSIX error means has that error's text, so that the
+    // tool's messages are the same on both systems, and any other the
+    // system's text in English.
     std::string message(int code) const override {
-        const std::error_condition condition = default_error_condition(code);
-        if (condition.category() == std::generic_category())
+        const bool userLanguage = messagesInUserLanguage.load();
+        if (const std::error_condition condition = default_error_condition(code);
+            !userLanguage && condition.category() == std::generic_category())
             return condition.message();
-        wchar_t* text = nullptr;
-        const DWORD length = ::FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        if (length == 0)
+        std::wstring text = systemText(static_cast<DWORD>(code),
+                                       userLanguage ? ::GetUserDefaultUILanguage()
+                                                    : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        if (text.empty())
             return "Windows error " + std::to_string(code);
-        std::wstring wide(text, length);
-        ::LocalFree(text);
         // As strerror's texts: no line break and no full stop at the end.
-        while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' ||
-                                 wide.back() == L' ' || wide.back() == L'.'))
-            wide.pop_back();
-        return utf8FromPath(wide);
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
+                                 text.back() == L' ' || text.back() == L'.'))
+            text.pop_back();
+        return utf8FromPath(text);
     }
 
     std::error_condition default_error_condition(int code) const noexcept override {
@@ -250,6 +269,10 @@ NewFile openNewFile(const Handle& folder, std::error_code& error) {
 }
 
 } // namespace
+
+void systemMessagesInUserLanguage() {
+    messagesInUserLanguage.store(true);
+}
 
 Handle::~Handle() {
     if (valid())

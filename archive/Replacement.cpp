@@ -223,7 +223,7 @@ class NamedFiles : public SourceFiles {
 public:
     platform::Handle open(const Source& source) override { return openNamed(source.path); }
     ReplacementError changed(const Source& source) const override {
-        return ReplacementError(source.shown + " changed since it was read; nothing written");
+        return ReplacementError(source.shown, " changed since it was read; nothing written");
     }
 
     static platform::Handle openNamed(const std::string& path) {
@@ -269,7 +269,7 @@ public:
     }
 
     ReplacementError changed(const Source& source) const override {
-        return ReplacementError(source.shown + " changed since it was compared; nothing written");
+        return ReplacementError(source.shown, " changed since it was compared; nothing written");
     }
 
 private:

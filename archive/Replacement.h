@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveError.h"
 #include "EntryTree.h"
 #include "Platform.h"
 
@@ -21,6 +22,14 @@ enum class ArchiveFormat { Bundle, DataFile };
 class ReplacementError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // "<path><rest>", of a file or folder on the disk.
+    ReplacementError(const std::string& path, const std::string& rest)
+        : std::runtime_error(path + rest), named_{0, path.size()} {}
+
+    NamedPath namedPath() const { return named_; }
+
+private:
+    NamedPath named_;
 };
 
 // A write stopped because its progress said so; nothing is left behind.

@@ -14,7 +14,7 @@ constexpr std::size_t ChunkSize = 1 << 18;
 constexpr std::uint64_t FieldLimit = std::uint64_t{1} << 32;
 
 ReplacementError tooLarge(const std::string& shown) {
-    return ReplacementError(shown +
+    return ReplacementError(shown,
                             ": is 4 GiB or larger, more than an entry's 32-bit size can hold");
 }
 
@@ -31,7 +31,7 @@ bool holdsAlready(const ArchiveFile& archive, const TEntryLocation& location, st
 }
 
 ReplacementError changedWhileRead(const std::string& shown) {
-    return ReplacementError(shown + " changed while it was read");
+    return ReplacementError(shown, " changed while it was read");
 }
 
 std::size_t chunk(std::uint64_t left) {

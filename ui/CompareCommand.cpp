@@ -19,7 +19,6 @@
 #include "archive/EntryHash.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <stdexcept>
@@ -100,7 +99,7 @@ QString countsText(const ComparedEntries& compared) {
 
 QString otherPathText(const QString& path) {
     return QCoreApplication::translate("CompareCommand", "Compared with %1")
-        .arg(shownText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        .arg(shownPath(QFileInfo(path).absoluteFilePath()));
 }
 
 // The library names the kind the file is not; the user is told why that
@@ -174,7 +173,7 @@ void CompareCommand::compareWith(const QString& path) {
             &window_,
             tr("Cannot compare %1.\nIts directory ends early: only %2 of %3 records could be "
                "read.")
-                .arg(shownText(QDir::toNativeSeparators(window_.archivePath())),
+                .arg(shownPath(window_.archivePath()),
                      QString::number(archive.loaded().recordsRead),
                      QString::number(archive.loaded().recordsExpected)));
         return;
@@ -209,9 +208,9 @@ void CompareCommand::finished(const std::shared_ptr<ComparedEntries>& result,
         std::rethrow_exception(error);
     } catch (const HashCancelled&) {
     } catch (const std::exception& failure) {
-        dialogs_.showError(&window_, tr("Cannot compare with %1.\n%2")
-                                         .arg(shownText(QDir::toNativeSeparators(otherPath)),
-                                              failureText(failure)));
+        dialogs_.showError(
+            &window_,
+            tr("Cannot compare with %1.\n%2").arg(shownPath(otherPath), failureText(failure)));
     }
 }
 

@@ -77,7 +77,7 @@ QList<QUrl> DraggedFiles::writeOrThrow(const std::vector<NodeId>& nodes) {
     if (!folder_->isValid()) {
         dialogs_.showError(&window_,
                            QCoreApplication::translate("DraggedFiles", "Cannot create file %1.\n%2")
-                               .arg(shownText(folder_->path()), shownText(folder_->errorString())));
+                               .arg(shownPath(folder_->path()), shownText(folder_->errorString())));
         return {};
     }
     const QString folder = folder_->filePath(QString::number(++drags_));

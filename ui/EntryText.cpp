@@ -2,6 +2,7 @@
 
 #include "archive/Windows1252.h"
 
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -42,6 +43,10 @@ QString shownText(const QString& text) {
         shown += QChar(HexDigits[c.unicode() & 0xF]);
     }
     return shown;
+}
+
+QString shownPath(const QString& path) {
+    return shownText(QDir::toNativeSeparators(path));
 }
 
 QString shownName(std::string_view bytes) {

@@ -18,6 +18,10 @@ QString displayName(std::string_view bytes);
 // the bytes 81, 8D, 8F, 90 and 9D stand for) as \xNN, so that a name can
 // neither break the line it is on nor hide what follows it.
 QString shownText(const QString& text);
+// A file or folder on the disk so, with the system's separators, whichever
+// the path was written with. (An entry's path in an archive is no path on
+// the disk and keeps its own.)
+QString shownPath(const QString& path);
 // An archive name so: its display name on one line.
 QString shownName(std::string_view bytes);
 // A size in decimal, without grouping.

@@ -1,9 +1,9 @@
 #include "EntryViews.h"
 
+#include "ElidedLabel.h"
 #include "EntryListModel.h"
 #include "EntryText.h"
 #include "EntryTreeModel.h"
-#include "PlainText.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -114,7 +114,7 @@ QStatusBar* newStatusBar(std::array<QLabel*, 3>& panels) {
     // drawn in the desktop's colours, light or dark.
     bar->setAutoFillBackground(true);
     for (QLabel*& panel : panels) {
-        panel = newPlainLabel();
+        panel = new ElidedLabel;
         panel->setFixedWidth(StatusPanelWidth);
         bar->addWidget(panel);
     }

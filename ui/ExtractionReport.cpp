@@ -41,13 +41,13 @@ QString fixedText(const EntryProblem& problem) {
         break;
     }
     return QCoreApplication::translate("ExtractionReport", "Cannot create file %1")
-        .arg(shownText(problem.path));
+        .arg(shownPath(problem.path));
 }
 
 // The system's reason; a read with none ran past the end of the archive.
 QString reasonText(const EntryProblem& problem) {
     if (problem.reason)
-        return shownText(QString::fromLocal8Bit(problem.reason.message()));
+        return shownText(QString::fromStdString(problem.reason.message()));
     if (problem.because == NotWrittenBecause::ReadFailed)
         return QCoreApplication::translate("ExtractionReport",
                                            "The entry runs past the end of the archive");
@@ -94,7 +94,7 @@ ExistingFileAnswer ExtractionReport::fileExists(const ExtractionEvent& event) {
 void ExtractionReport::renamed(const ExtractionEvent& event) {
     renames_ << QCoreApplication::translate("ExtractionReport", "%1 as %2")
                     .arg(shownText(entryPath(tree_, event.step.node)),
-                         shownText(fullPath(event.outputPath)));
+                         shownPath(fullPath(event.outputPath)));
 }
 
 void ExtractionReport::notWritten(const ExtractionEvent& event, const EntryFailure& failure) {
@@ -127,7 +127,7 @@ bool ExtractionReport::progress(std::uint64_t filesDone, std::uint64_t bytesDone
 
 QString problemText(const EntryProblem& problem) {
     return QCoreApplication::translate("ExtractionReport", "%1.\n%2: %3.")
-        .arg(fixedText(problem), reasonText(problem), shownText(problem.path));
+        .arg(fixedText(problem), reasonText(problem), shownPath(problem.path));
 }
 
 QString saveAsFailureText(const EntryProblem& problem, std::uint64_t written, std::size_t files) {
@@ -143,7 +143,7 @@ QString extractionSummaryText(const QString& outputFolder, const ExtractionSumma
                               const ExtractionReport& report) {
     QStringList lines;
     lines << QCoreApplication::translate("ExtractionReport", "Extracted to %1:")
-                 .arg(shownText(outputFolder))
+                 .arg(shownPath(outputFolder))
           << QCoreApplication::translate("ExtractionReport",
                                          "%1 written, %2 renamed, %3 skipped, %4 failed.")
                  .arg(filesText(summary.written), QString::number(report.renames().size()),
@@ -155,7 +155,7 @@ QString extractionSummaryText(const QString& outputFolder, const ExtractionSumma
     QStringList failures;
     for (const EntryProblem& problem : report.problems())
         failures << QCoreApplication::translate("ExtractionReport", "%1: %2")
-                        .arg(shownText(problem.path), reasonText(problem));
+                        .arg(shownPath(problem.path), reasonText(problem));
     addCapped(lines, QCoreApplication::translate("ExtractionReport", "Not written:"), failures);
     return lines.join(QLatin1Char('\n'));
 }

@@ -311,7 +311,7 @@ ReplaceAnswer QtDialogProvider::askReplace(QWidget* parent, const QString& path)
     QMessageBox box(QMessageBox::Question, applicationTitle(),
                     QCoreApplication::translate("tarnvik::ui::QtDialogProvider",
                                                 "%1 already exists.\nDo you want to replace it?")
-                        .arg(shownText(path)),
+                        .arg(shownPath(path)),
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* replace =

@@ -171,7 +171,7 @@ void ReplaceFromFolder::replace() {
         std::error_code error;
         if (std::filesystem::equivalent(localPath(*copy), localPath(archivePath), error))
             throw ReplacementError(tr("%1 is the archive itself; choose In place to replace it")
-                                       .arg(*copy)
+                                       .arg(QDir::toNativeSeparators(*copy))
                                        .toStdString());
         output.path = libraryPath(*copy);
         written = *copy;

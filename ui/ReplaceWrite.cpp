@@ -7,6 +7,7 @@
 #include "archive/InPlaceTarget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -24,14 +25,15 @@ void checkSameArchive(const Archive& archive, const LoadResult& loaded,
         refuse(QCoreApplication::translate(
                    "ReplaceWrite",
                    "The directory of %1 ends early: only %2 of %3 records could be read")
-                   .arg(request.archivePath, QString::number(loaded.recordsRead),
+                   .arg(QDir::toNativeSeparators(request.archivePath),
+                        QString::number(loaded.recordsRead),
                         QString::number(loaded.recordsExpected)));
     const EntryTree& tree = archive.tree();
     if (tree.size() != request.treeSize || request.entry >= tree.size() ||
         tree.kind(request.entry) != ekFile || entryPath(tree, request.entry) != request.entryPath)
         refuse(QCoreApplication::translate(
                    "ReplaceWrite", "%1 has changed on the disk since it was opened; open it again")
-                   .arg(request.archivePath));
+                   .arg(QDir::toNativeSeparators(request.archivePath)));
 }
 
 // An archive marked read-only is one its owner means to keep as it is, even
@@ -40,7 +42,7 @@ void checkInPlace(const QString& archivePath, const platform::Handle& read) {
     if (!(QFileInfo(archivePath).permissions() & QFileDevice::WriteOwner))
         refuse(QCoreApplication::translate(
                    "ReplaceWrite", "%1 is read-only; write the new archive into a copy instead")
-                   .arg(archivePath));
+                   .arg(QDir::toNativeSeparators(archivePath)));
     refuseOtherNames(libraryPath(archivePath), read, "write the new one into a copy instead");
 }
 
@@ -50,7 +52,7 @@ void checkCopyIsNotArchive(const ReplaceRequest& request) {
                                     error))
         refuse(QCoreApplication::translate("ReplaceWrite",
                                            "%1 is the archive itself; write it in place instead")
-                   .arg(request.copyPath));
+                   .arg(QDir::toNativeSeparators(request.copyPath)));
 }
 
 } // namespace

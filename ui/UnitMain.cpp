@@ -20,6 +20,7 @@
 #include "KindAdvice.h"
 #include "LibraryPath.h"
 #include "ListColumnFit.h"
+#include "LogoTagline.h"
 #include "MainMenu.h"
 #include "OpenAddress.h"
 #include "PlainText.h"
@@ -295,7 +296,9 @@ void TFormMain::FormKeyPress() {
 void TFormMain::FormPaint() {
     QPainter painter(client_);
     painter.fillRect(client_->rect(), Teal);
-    painter.drawPixmap(logoTopLeft(client_->size(), ImgLogo.size()), ImgLogo);
+    const QPoint topLeft = logoTopLeft(client_->size(), ImgLogo.size());
+    painter.drawPixmap(topLeft, ImgLogo);
+    drawLogoTagline(painter, topLeft);
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {

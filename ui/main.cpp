@@ -5,8 +5,12 @@
 #include "StartArguments.h"
 #include "Translations.h"
 #include "UnitMain.h"
+#include "archive/Platform.h"
 
 int main(int argc, char* argv[]) {
+    // The window shows the system's reasons in the user's language; the tool
+    // keeps them English.
+    tarnvik::platform::systemMessagesInUserLanguage();
     tarnvik::ui::answerHelpOrVersion(argc, argv);
     tarnvik::ui::Application application(argc, argv);
     tarnvik::ui::StartArguments start;

@@ -258,7 +258,7 @@ private slots:
         window.form.miReload1Click();
         QCOMPARE(window.dialogs.errors,
                  QStringList{QStringLiteral("Cannot open file %1.\nNo such file or directory.")
-                                 .arg(qPath(window.archive))});
+                                 .arg(shownPath(window.archive))});
         QVERIFY(window.form.archive().isOpen());
         QCOMPARE(names(window), (QStringList{"a.txt", "b.txt"}));
         QCOMPARE(window.selectedRows(), QList<int>{0});

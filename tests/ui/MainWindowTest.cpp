@@ -1,10 +1,14 @@
+#include "ElidedLabel.h"
 #include "EntryListModel.h"
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
+#include "PlainText.h"
 #include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
+#include "archive/ArchiveError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/Replacement.h"
 #include "fixture/ArchiveImages.h"
 #include "fixture/TempDir.h"
 #include "fixture/TreeListing.h"
@@ -13,8 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -26,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -33,6 +40,8 @@ using namespace tarnvik;
 using namespace tarnvik::fixture;
 using namespace tarnvik::ui;
 using namespace tarnvik::ui::test;
+
+Q_DECLARE_METATYPE(std::shared_ptr<std::exception>)
 
 namespace {
 
@@ -401,6 +410,53 @@ private slots:
                  panels);
     }
 
+    // A name too long for its panel loses its middle, not its end, and the
+    // tooltip tells it whole; one that fits is shown as it is, with no
+    // tooltip. The panels keep their width whatever the font, so how much of
+    // a name fits is the font's to say: what holds for any font is checked.
+    void statusBarNamesLoseTheirMiddle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << "a.bin";
+        QTest::newRow("a Data file's name") << "RECORDS.DAT";
+        QTest::newRow("longer than any panel")
+            << "a_name_longer_than_any_status_bar_panel_can_hold.bin";
+    }
+
+    void statusBarNamesLoseTheirMiddle() {
+        QFETCH(QString, name);
+        // Qt's off-screen platform on Windows has no fonts.
+        if (QFontDatabase::families().isEmpty())
+            QSKIP("no fonts here to measure the names with");
+        TempDir dir;
+        WindowFixture window;
+        window.open(archiveFile(dir.path(), "BUNDLE.000",
+                                bundleWithFiles({{"\\" + name.toStdString(), "x"}})),
+                    1);
+        window.selectNode({name});
+        auto* panel = window.form.findChild<QStatusBar*>()->findChild<ElidedLabel*>();
+        QVERIFY(panel);
+        const QString whole = "Name: " + name;
+        QCOMPARE(panel->text(), whole);
+        const QString shown = panel->shownText();
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),
+                 qPrintable(shown));
+        QHelpEvent help(QEvent::ToolTip, panel->rect().center(),
+                        panel->mapToGlobal(panel->rect().center()));
+        QToolTip::hideText();
+        QApplication::sendEvent(panel, &help);
+        if (panel->fontMetrics().horizontalAdvance(whole) <= panel->contentsRect().width()) {
+            QCOMPARE(shown, whole);
+            QVERIFY(!QToolTip::isVisible());
+            return;
+        }
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith("Name: " + name.left(1)), qPrintable(shown));
+        QVERIFY2(shown.endsWith(name.right(3)), qPrintable(shown));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), toolTipText(whole));
+        QToolTip::hideText();
+    }
+
     void listShowsChildrenInTreeOrder() {
         TempDir dir;
         WindowFixture window;
@@ -441,6 +497,44 @@ private slots:
 
     // An open that fails leaves the archive that was open as it was: its
     // tree, the folder and the rows selected in it, and the title.
+    // The library joins names below a folder with "/" on every system; the
+    // window shows a path on the disk with the system's separators ("|" in
+    // the rows), and an entry's path in the archive as it is.
+    void errorsShowPathsOnTheDiskWithTheSystemsSeparators_data() {
+        QTest::addColumn<std::shared_ptr<std::exception>>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file not opened")
+            << std::shared_ptr<std::exception>(std::make_shared<ArchiveError>(
+                   ArchiveError::cannotOpen("C:/game/data/x.bin", ExtractionErrc::NotARegularFile)))
+            << "Cannot open file C:|game|data|x.bin.\nNot a regular file.";
+        QTest::newRow("file not created")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ArchiveError>(ArchiveError::cannotCreate("/out/a/b.bin")))
+            << "Cannot create file |out|a|b.bin.";
+        QTest::newRow("not an archive")
+            << std::shared_ptr<std::exception>(std::make_shared<ArchiveError>(
+                   ArchiveError::notAnArchive("C:/mod/x.000", "Bundle archive", "a/b is short")))
+            << "C:|mod|x.000 is not a Bundle archive: a/b is short.";
+        QTest::newRow("mod folder's file")
+            << std::shared_ptr<std::exception>(std::make_shared<ReplacementError>(
+                   "C:/mod/data", ": is a folder where the archive has a file"))
+            << "C:|mod|data: is a folder where the archive has a file.";
+        QTest::newRow("entry path")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ReplacementError>("data/x.bin is named twice"))
+            << "data/x.bin is named twice.";
+        QTest::newRow("control character in a path")
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<ArchiveError>(ArchiveError::cannotOpen("/a\nb/c")))
+            << "Cannot open file |a\\x0Ab|c.";
+    }
+
+    void errorsShowPathsOnTheDiskWithTheSystemsSeparators() {
+        QFETCH(std::shared_ptr<std::exception>, error);
+        QFETCH(QString, shown);
+        QCOMPARE(errorText(*error), shown.replace(QLatin1Char('|'), QDir::separator()));
+    }
+
     void failedOpenKeepsTheArchive_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("filterIndex");
@@ -467,7 +561,7 @@ private slots:
 
         const std::filesystem::path failing = dir / fileName.toStdString();
         window.open(failing, filterIndex);
-        QCOMPARE(window.dialogs.errors, QStringList{error.arg(qPath(failing))});
+        QCOMPARE(window.dialogs.errors, QStringList{error.arg(shownPath(failing))});
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());
         QVERIFY(window.form.panelRight()->updatesEnabled());

@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(question.title, QStringLiteral("Tarnvik 1.0"));
         QCOMPARE(question.icon, QMessageBox::Question);
         QCOMPARE(question.text, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                    .arg(qPath(window.out / "b.bin")));
+                                    .arg(shownPath(window.out / "b.bin")));
         QCOMPARE(question.defaultButton, QStringLiteral("&Skip"));
         QCOMPARE(
             entriesIn(window.out),
@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(
             summary.text,
             QStringLiteral("Extracted to %1:\n2 files written, 0 renamed, 0 skipped, 0 failed.")
-                .arg(qPath(out)));
+                .arg(shownPath(out)));
         QCOMPARE(entriesIn(out), (Files{{"data", "<folder>"}, {"top.bin", "xy"}}));
         QCOMPARE(readFile(out / "data" / "a.bin"), std::string("abc"));
     }

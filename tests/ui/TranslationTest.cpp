@@ -4,6 +4,7 @@
 #include "EntryTreeModel.h"
 #include "ErrorBox.h"
 #include "FolderReplacementDialog.h"
+#include "LogoTagline.h"
 #include "QtDialogProvider.h"
 #include "ReplaceDialog.h"
 #include "Translations.h"
@@ -224,6 +225,8 @@ QStringList textsOf(QWidget& top) {
             for (int column = 0; column < view->model()->columnCount(); ++column)
                 texts << view->model()->headerData(column, Qt::Horizontal).toString();
     }
+    if (const auto* form = qobject_cast<TFormMain*>(&top); form && form->logoScreenShown())
+        texts << logoTagline();
     if (!qobject_cast<QFileDialog*>(&top))
         for (const QAction* action : top.findChildren<QAction*>())
             addActionTexts(texts, *action);
@@ -445,6 +448,45 @@ private slots:
         QFile::remove(italian);
         QDir().rmdir(beside.path());
         QCOMPARE(ours, QStringLiteral("&Ouvrir"));
+    }
+
+    // The logo's line below the name is drawn over the picture, in the
+    // user's language, and within the logo.
+    void theLogoSpeaksTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("German") << QStringLiteral("de") << QStringLiteral("Archiv-Browser 1.0");
+        QTest::newRow("French") << QStringLiteral("fr")
+                                << QStringLiteral("navigateur d\u2019archives 1.0");
+    }
+
+    void theLogoSpeaksTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+        QtDialogProvider dialogs;
+        TFormMain form(dialogs);
+        form.show();
+        QVERIFY(form.logoScreenShown());
+        const QImage english = form.clientArea()->grab().toImage();
+        auto* translator = new QTranslator(qApp);
+        QVERIFY(translator->load(QStringLiteral(":/i18n/tarnvik_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(translator);
+        const QString shown = logoTagline();
+        const QImage translated = form.clientArea()->grab().toImage();
+        removeTranslators();
+        QCOMPARE(shown, line);
+        const QRect logo(logoTopLeft(form.clientArea()->size(), QSize(200, 86)), QSize(200, 86));
+        QRect changed;
+        for (int y = 0; y < english.height(); ++y)
+            for (int x = 0; x < english.width(); ++x)
+                if (english.pixel(x, y) != translated.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(logo.contains(changed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(changed.x())
+                                                        .arg(changed.y())
+                                                        .arg(changed.width())
+                                                        .arg(changed.height())));
     }
 
     // In German the same tour shows no English text that has a German one:

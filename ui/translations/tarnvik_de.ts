@@ -173,6 +173,13 @@ Das Fenster öffnet BUNDLE.000, BUNDLE.001 usw. als Bundle-Archive und Dateien m
     </message>
 </context>
 <context>
+    <name>LogoTagline</name>
+    <message>
+        <source>archive browser %1</source>
+        <translation>Archiv-Browser %1</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>Re&amp;load</source>

@@ -173,6 +173,13 @@ La fenêtre ouvre BUNDLE.000, BUNDLE.001, etc. comme archives Bundle et les fich
     </message>
 </context>
 <context>
+    <name>LogoTagline</name>
+    <message>
+        <source>archive browser %1</source>
+        <translation>navigateur d’archives %1</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>Re&amp;load</source>
