@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveKind.h"
 #include "EntryTree.h"
 #include "Platform.h"
 
@@ -14,8 +15,6 @@ namespace tarnvik {
 class ArchiveFile;
 class ReplacementWriter;
 struct FolderComparison;
-
-enum class ArchiveFormat { Bundle, DataFile };
 
 // A replacement the archive cannot take; nothing has been written.
 class ReplacementError : public std::runtime_error {
@@ -69,7 +68,7 @@ struct ArchiveLayout {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved;
 };
 
-ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
+ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveKind kind,
                             std::uint64_t recordsRead);
 
 // Plans giving each `entries[i]` `sizes[i]` new bytes; `stored[i]` tells
