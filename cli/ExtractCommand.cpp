@@ -19,6 +19,7 @@ namespace tarnvik::cli {
 
 namespace {
 
+// What the command line asks of the extraction.
 struct ExtractionOptions {
     std::string outputDir;
     bool overwrite = false;
@@ -110,6 +111,7 @@ bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
     return summary.notWritten == 0;
 }
 
+// The files the PATHs select, those that select nothing reported first.
 int extractPlan(const CommandLine& line, const Archive& archive, std::ostream& out,
                 Progress& progress) {
     const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
