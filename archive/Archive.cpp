@@ -36,11 +36,15 @@ Archive::Archive() = default;
 Archive::~Archive() = default;
 
 LoadResult Archive::LoadBundle(const std::string& fileName, BusyNotifier* busy) {
-    return load<BundleReader>(fileName, ArchiveKind::Bundle, busy);
+    return loadWith<BundleReader>(fileName, ArchiveKind::Bundle, busy);
 }
 
 LoadResult Archive::LoadDataFile(const std::string& fileName, BusyNotifier* busy) {
-    return load<DataFileReader>(fileName, ArchiveKind::Data, busy);
+    return loadWith<DataFileReader>(fileName, ArchiveKind::Data, busy);
+}
+
+LoadResult Archive::Load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy) {
+    return kind == ArchiveKind::Bundle ? LoadBundle(fileName, busy) : LoadDataFile(fileName, busy);
 }
 
 Archive& Archive::operator=(Archive&& other) noexcept {
@@ -52,7 +56,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
 }
 
 template <class Reader>
-LoadResult Archive::load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy) {
+LoadResult Archive::loadWith(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy) {
     auto file = std::make_unique<ArchiveFile>(fileName);
     EntryTreeBuilder builder(fileNameWithoutFolder(fileName));
     const Reader reader(*file);

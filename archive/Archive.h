@@ -36,10 +36,12 @@ public:
     // Takes the place of this archive, leaving `other` with none open.
     Archive& operator=(Archive&& other) noexcept;
 
-    // Both throw ArchiveError "Cannot open file <fileName>"; a directory that
-    // ends early is reported in the result, not thrown.
+    // Each throws ArchiveError "Cannot open file <fileName>"; a directory
+    // that ends early is reported in the result, not thrown. Load reads the
+    // archive as `kind`, through the one of the other two for it.
     LoadResult LoadBundle(const std::string& fileName, BusyNotifier* busy = nullptr);
     LoadResult LoadDataFile(const std::string& fileName, BusyNotifier* busy = nullptr);
+    LoadResult Load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy = nullptr);
 
     // Copies the entry's stored bytes into a new file `fileName`, replacing
     // one that exists (never the archive itself). Throws ArchiveError, with
@@ -76,7 +78,7 @@ public:
 
 private:
     template <class Reader>
-    LoadResult load(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy);
+    LoadResult loadWith(const std::string& fileName, ArchiveKind kind, BusyNotifier* busy);
 
     std::shared_ptr<const ArchiveFile> FArchive;
     EntryTree tree_;

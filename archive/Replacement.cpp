@@ -350,10 +350,10 @@ void writeField(const platform::Handle& to, std::uint32_t value) {
 
 } // namespace
 
-ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
+ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveKind kind,
                             std::uint64_t recordsRead) {
     ArchiveLayout layout;
-    if (format == ArchiveFormat::Bundle) {
+    if (kind == ArchiveKind::Bundle) {
         std::array<unsigned char, 28> header{};
         archive.readAt(0, header.data(), header.size());
         layout.directoryStart = 65586;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveError.h"
+#include "ArchiveKind.h"
 #include "EntryTree.h"
 #include "Platform.h"
 
@@ -15,8 +16,6 @@ namespace tarnvik {
 class ArchiveFile;
 class ReplacementWriter;
 struct FolderComparison;
-
-enum class ArchiveFormat { Bundle, DataFile };
 
 // A replacement the archive cannot take; nothing has been written.
 class ReplacementError : public std::runtime_error {
@@ -78,7 +77,7 @@ struct ArchiveLayout {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved;
 };
 
-ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveFormat format,
+ArchiveLayout archiveLayout(const ArchiveFile& archive, ArchiveKind kind,
                             std::uint64_t recordsRead);
 
 // Plans giving each `entries[i]` `sizes[i]` new bytes; `stored[i]` tells

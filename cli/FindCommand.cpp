@@ -42,8 +42,7 @@ public:
     void searchArchive(const std::string& path, ArchiveKind kind) {
         Archive archive;
         try {
-            const LoadResult loaded =
-                kind == ArchiveKind::Bundle ? archive.LoadBundle(path) : archive.LoadDataFile(path);
+            const LoadResult loaded = archive.Load(path, kind);
             if (!loaded.complete)
                 fail(path + ": the directory ends early: " + std::to_string(loaded.recordsRead) +
                      " of " + std::to_string(loaded.recordsExpected) +

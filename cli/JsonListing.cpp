@@ -1,7 +1,7 @@
 #include "JsonListing.h"
 
 #include "NameText.h"
-#include "archive/PreOrder.h"
+#include "PreOrderListing.h"
 
 #include <charconv>
 #include <string>
@@ -51,13 +51,7 @@ void JsonListing::finish() {
 void writeJsonListing(const EntryTree& tree, std::ostream& out,
                       std::span<const std::string> hashes) {
     JsonListing listing(out);
-    visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        const TEntryLocation* location = tree.location(id);
-        listing.entry(depth, tree.text(id), location,
-                      hashes.empty() ? std::string_view() : hashes[id]);
-        return location == nullptr;
-    });
-    listing.finish();
+    listInPreOrder(tree, hashes, listing);
 }
 
 } // namespace tarnvik::cli

@@ -79,9 +79,7 @@ std::vector<EntryReplacement> namedReplacements(const CommandLine& line, const E
 template <typename Replacements>
 void writeArchive(const CommandLine& line, Archive& archive, const LoadResult& loaded,
                   const Replacements& replacements) {
-    const ArchiveFormat format =
-        line.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
-    const ArchiveLayout layout = archiveLayout(*archive.file(), format, loaded.recordsRead);
+    const ArchiveLayout layout = archiveLayout(*archive.file(), line.kind, loaded.recordsRead);
     const RemovePartialOnSignal removePartial;
     if (line.inPlace) {
         const platform::Handle& read = archive.file()->handle();
@@ -143,8 +141,7 @@ int replaceEntries(const CommandLine& line, std::ostream& out, Progress& progres
     Archive archive;
     LoadResult loaded;
     try {
-        loaded = line.kind == ArchiveKind::Bundle ? archive.LoadBundle(line.archive)
-                                                  : archive.LoadDataFile(line.archive);
+        loaded = archive.Load(line.archive, line.kind);
     } catch (const ArchiveError& error) {
         progress.report(error.withReason());
         return CannotRead;

@@ -1,7 +1,7 @@
 #include "TextListing.h"
 
 #include "NameText.h"
-#include "archive/PreOrder.h"
+#include "PreOrderListing.h"
 
 #include <algorithm>
 #include <span>
@@ -109,13 +109,7 @@ void TextListing::finish() {
 void writeTextListing(const EntryTree& tree, std::ostream& out,
                       std::span<const std::string> hashes) {
     TextListing listing(out, !hashes.empty());
-    visitPreOrder(tree, [&](NodeId id, std::uint32_t depth) {
-        const TEntryLocation* location = tree.location(id);
-        listing.entry(depth, tree.text(id), location,
-                      hashes.empty() ? std::string_view() : hashes[id]);
-        return location == nullptr;
-    });
-    listing.finish();
+    listInPreOrder(tree, hashes, listing);
 }
 
 } // namespace tarnvik::cli

@@ -119,9 +119,9 @@ std::vector<NodeId> walkTree(const EntryTree& tree) {
     return files;
 }
 
-void checkLoadResult(Reader reader, const EntryTree& tree, const LoadResult& result,
+void checkLoadResult(ArchiveKind kind, const EntryTree& tree, const LoadResult& result,
                      std::size_t fileNodes) {
-    if (reader == Reader::Bundle) {
+    if (kind == ArchiveKind::Bundle) {
         require(result.recordsRead == fileNodes, "one file node per Bundle record");
         require(result.complete == (result.recordsRead == result.recordsExpected),
                 "complete does not match the records read");
@@ -163,16 +163,15 @@ void checkExtraction(const Archive& archive, const TEntryLocation& stored, std::
 
 } // namespace
 
-void exerciseArchive(Reader reader, const std::uint8_t* bytes, std::size_t size) {
+void exerciseArchive(ArchiveKind kind, const std::uint8_t* bytes, std::size_t size) {
     const fs::path& scratch = scratchFolder();
-    const fs::path archivePath = scratch / (reader == Reader::Bundle ? "BUNDLE.000" : "X.DAT");
+    const fs::path archivePath = scratch / (kind == ArchiveKind::Bundle ? "BUNDLE.000" : "X.DAT");
     writeBytes(archivePath, bytes, size);
 
     Archive archive;
     LoadResult result;
     try {
-        result = reader == Reader::Bundle ? archive.LoadBundle(archivePath)
-                                          : archive.LoadDataFile(archivePath);
+        result = archive.Load(archivePath, kind);
     } catch (const ArchiveError& error) {
         // A file too short for the kind, or whose directory would begin past
         // its end, is refused whole.
@@ -185,7 +184,7 @@ void exerciseArchive(Reader reader, const std::uint8_t* bytes, std::size_t size)
     const EntryTree& tree = archive.tree();
     require(tree.text(tree.root()) == archivePath.filename().string(), "wrong root text");
     const std::vector<NodeId> files = walkTree(tree);
-    checkLoadResult(reader, tree, result, files.size());
+    checkLoadResult(kind, tree, result, files.size());
 
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     for (std::size_t i = 0; i < std::min(files.size(), EntriesToExtract); ++i)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "archive/ArchiveKind.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace tarnvik::fuzz {
-
-enum class Reader { Bundle, DataFile };
 
 // Treats `bytes` as an archive of the given kind: loads it from a scratch
 // file, walks the whole tree, and extracts the first few stored files into a
@@ -14,6 +14,6 @@ enum class Reader { Bundle, DataFile };
 // else the library does wrong - a tree whose parts disagree, a load result
 // that contradicts the tree, an extraction that succeeds past the archive's
 // end or leaves more than whole chunks behind - throws std::logic_error.
-void exerciseArchive(Reader reader, const std::uint8_t* bytes, std::size_t size);
+void exerciseArchive(ArchiveKind kind, const std::uint8_t* bytes, std::size_t size);
 
 } // namespace tarnvik::fuzz

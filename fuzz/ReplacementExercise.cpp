@@ -153,8 +153,9 @@ std::vector<NodeId> filesOf(const EntryTree& tree) {
 }
 
 void check(const std::string& input, const std::string& output, const Archive& before,
-           const Archive& after, NodeId entry, const std::string& content, bool bundle,
+           const Archive& after, NodeId entry, const std::string& content, ArchiveKind kind,
            std::uint64_t directoryStart) {
+    const bool bundle = kind == ArchiveKind::Bundle;
     const TEntryLocation old = *before.tree().location(entry);
     const std::uint64_t record = directoryStart + std::uint64_t{before.tree().record(entry)} *
                                                       (bundle ? BundleRecord : DataRecord);
@@ -194,9 +195,10 @@ void check(const std::string& input, const std::string& output, const Archive& b
 
 void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
     Choices choices(bytes, size);
-    const bool bundle = choices.byte() & 1;
+    const ArchiveKind kind = choices.byte() & 1 ? ArchiveKind::Bundle : ArchiveKind::Data;
     std::uint32_t dataBase = 0;
-    const std::string input = bundle ? bundleImage(choices, dataBase) : dataImage(choices);
+    const std::string input =
+        kind == ArchiveKind::Bundle ? bundleImage(choices, dataBase) : dataImage(choices);
     const fs::path& scratch = scratchFolder();
     const fs::path archivePath = scratch / "ARCHIVE";
     const fs::path outputPath = scratch / "OUT";
@@ -206,7 +208,7 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
     Archive before;
     LoadResult loaded;
     try {
-        loaded = bundle ? before.LoadBundle(archivePath) : before.LoadDataFile(archivePath);
+        loaded = before.Load(archivePath, kind);
     } catch (const ArchiveError& error) {
         require(error.kind() == ArchiveError::Kind::NotAnArchive,
                 std::string("load: ") + error.what());
@@ -220,9 +222,7 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
     const std::string content = choices.bytes(choices.below(2 * oldSize + 8));
     writeFile(contentPath, content);
 
-    const ArchiveLayout layout =
-        archiveLayout(*before.file(), bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile,
-                      loaded.recordsRead);
+    const ArchiveLayout layout = archiveLayout(*before.file(), kind, loaded.recordsRead);
     try {
         writeReplacedArchive(*before.file(), before.tree(), layout, {{entry, contentPath}},
                              {.path = outputPath, .inPlace = false, .backup = {}})
@@ -232,12 +232,8 @@ void exerciseReplacement(const std::uint8_t* bytes, std::size_t size) {
         return;
     }
     Archive after;
-    if (bundle)
-        after.LoadBundle(outputPath);
-    else
-        after.LoadDataFile(outputPath);
-    check(input, readFile(outputPath), before, after, entry, content, bundle,
-          layout.directoryStart);
+    after.Load(outputPath, kind);
+    check(input, readFile(outputPath), before, after, entry, content, kind, layout.directoryStart);
     fs::remove(outputPath);
 }
 

@@ -65,9 +65,7 @@ void refuseUnhashed(const ComparedArchive& side, const QString& archiveName) {
 
 ComparedEntries compareBeside(const CompareInput& input, WorkProgress& progress) {
     Archive other;
-    const LoadResult loaded = input.otherKind == ArchiveKind::Bundle
-                                  ? other.LoadBundle(input.otherPath)
-                                  : other.LoadDataFile(input.otherPath);
+    const LoadResult loaded = other.Load(input.otherPath, input.otherKind);
     if (!loaded.complete)
         throw std::runtime_error(
             QCoreApplication::translate("CompareCommand",

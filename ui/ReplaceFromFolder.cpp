@@ -179,9 +179,7 @@ void ReplaceFromFolder::replace() {
 
     std::optional<ReplacedArchive> replaced;
     runInBackground(&window_, tr("Writing the archive..."), [&](WorkProgress& progress) {
-        const ArchiveLayout layout = archiveLayout(
-            *file, kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile,
-            loaded.recordsRead);
+        const ArchiveLayout layout = archiveLayout(*file, kind, loaded.recordsRead);
         replaced.emplace(writeReplacedArchive(*file, tree, layout, comparison, output,
                                               [&](std::uint64_t done, std::uint64_t total) {
                                                   return progress.advance(done, total);

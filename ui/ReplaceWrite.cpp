@@ -69,13 +69,9 @@ QString backupPathFor(const QString& archivePath) {
 
 PendingReplacement::PendingReplacement(const ReplaceRequest& request) {
     const std::string archivePath = libraryPath(request.archivePath);
-    const LoadResult loaded = request.kind == ArchiveKind::Bundle
-                                  ? archive_.LoadBundle(archivePath)
-                                  : archive_.LoadDataFile(archivePath);
+    const LoadResult loaded = archive_.Load(archivePath, request.kind);
     checkSameArchive(archive_, loaded, request);
-    const ArchiveFormat format =
-        request.kind == ArchiveKind::Bundle ? ArchiveFormat::Bundle : ArchiveFormat::DataFile;
-    const ArchiveLayout layout = archiveLayout(*archive_.file(), format, loaded.recordsRead);
+    const ArchiveLayout layout = archiveLayout(*archive_.file(), request.kind, loaded.recordsRead);
     const std::vector<EntryReplacement> replacements{
         {request.entry, libraryPath(request.filePath)}};
     if (request.inPlace) {

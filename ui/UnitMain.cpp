@@ -522,7 +522,7 @@ std::optional<LoadResult> TFormMain::loadArchive(const QString& path, int filter
     const std::string fileName = libraryPath(path);
     Archive loaded;
     const LoadResult result =
-        filterIndex == 1 ? loaded.LoadBundle(fileName, this) : loaded.LoadDataFile(fileName, this);
+        loaded.Load(fileName, filterIndex == 1 ? ArchiveKind::Bundle : ArchiveKind::Data, this);
     compare_->end();
     previewPane_->clear();
     hideFindField();

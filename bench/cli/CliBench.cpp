@@ -38,10 +38,7 @@ class LoadedArchive {
 public:
     LoadedArchive(const std::string& fileName, const std::string& image) {
         writeFile(dir / fileName, image);
-        if (fileName.ends_with(".DAT"))
-            archive.LoadDataFile(dir / fileName);
-        else
-            archive.LoadBundle(dir / fileName);
+        archive.Load(dir / fileName, *archiveKindFromName(fileName));
     }
 
     TempDir dir;

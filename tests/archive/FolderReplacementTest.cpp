@@ -39,7 +39,7 @@ struct Compared {
     void write(const fs::path& output) const {
         writeReplacedArchive(
             *archive.file(), archive.tree(),
-            archiveLayout(*archive.file(), ArchiveFormat::Bundle, archive.loaded().recordsRead),
+            archiveLayout(*archive.file(), ArchiveKind::Bundle, archive.loaded().recordsRead),
             comparison, {.path = Path(output), .inPlace = false, .backup = {}})
             .publish();
     }

@@ -41,7 +41,7 @@ void PrintTo(const LargeSource& row, std::ostream* out) {
 }
 
 ArchiveLayout layoutOf(const Archive& archive) {
-    return archiveLayout(*archive.file(), ArchiveFormat::Bundle, archive.loaded().recordsRead);
+    return archiveLayout(*archive.file(), ArchiveKind::Bundle, archive.loaded().recordsRead);
 }
 
 class LargeSourceTest : public testing::TestWithParam<LargeSource> {};

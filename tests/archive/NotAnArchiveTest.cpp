@@ -16,12 +16,6 @@ using namespace tarnvik::fixture;
 
 namespace {
 
-enum class Kind { Bundle, DataFile };
-
-LoadResult load(Archive& archive, Kind kind, const std::string& path) {
-    return kind == Kind::Bundle ? archive.LoadBundle(path) : archive.LoadDataFile(path);
-}
-
 std::string bundleHeader(std::uint16_t entryCount) {
     return bundleImage({}, 0, entryCount).substr(0, 28);
 }
@@ -40,7 +34,7 @@ const std::string DirectoryPastEnd = "its directory would begin past the end of 
 
 struct RefusedCase {
     std::string title;
-    Kind kind;
+    ArchiveKind kind;
     std::string image;
     std::string why;
 };
@@ -50,7 +44,8 @@ class NotAnArchive : public testing::TestWithParam<RefusedCase> {};
 TEST_P(NotAnArchive, IsRefusedWithTheReasonAndKeepsThePreviousArchive) {
     const RefusedCase& c = GetParam();
     TempDir dir;
-    const std::string path = (dir / (c.kind == Kind::Bundle ? "BUNDLE.004" : "NOTES.DAT")).string();
+    const std::string path =
+        (dir / (c.kind == ArchiveKind::Bundle ? "BUNDLE.004" : "NOTES.DAT")).string();
     writeFile(path, c.image);
     writeFile(dir / "X.DAT", dataImage({{"x", 5, 6}}));
     Archive archive;
@@ -58,14 +53,15 @@ TEST_P(NotAnArchive, IsRefusedWithTheReasonAndKeepsThePreviousArchive) {
     const ArchiveFile* file = archive.file();
 
     try {
-        load(archive, c.kind, path);
+        archive.Load(path, c.kind);
         ADD_FAILURE() << "loaded";
     } catch (const ArchiveError& error) {
         EXPECT_EQ(error.kind(), ArchiveError::Kind::NotAnArchive);
-        EXPECT_EQ(error.withReason(), path +
-                                          (c.kind == Kind::Bundle ? " is not a Bundle archive: "
-                                                                  : " is not a Data file: ") +
-                                          c.why);
+        EXPECT_EQ(error.withReason(),
+                  path +
+                      (c.kind == ArchiveKind::Bundle ? " is not a Bundle archive: "
+                                                     : " is not a Data file: ") +
+                      c.why);
     }
     EXPECT_EQ(archive.file(), file);
     EXPECT_EQ(archive.kind(), ArchiveKind::Data);
@@ -74,27 +70,27 @@ TEST_P(NotAnArchive, IsRefusedWithTheReasonAndKeepsThePreviousArchive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotAnArchive,
-    testing::Values(RefusedCase{"EmptyBundle", Kind::Bundle, "", HeaderPastEnd},
-                    RefusedCase{"BundleOneByteShortOfItsHeader", Kind::Bundle,
+    testing::Values(RefusedCase{"EmptyBundle", ArchiveKind::Bundle, "", HeaderPastEnd},
+                    RefusedCase{"BundleOneByteShortOfItsHeader", ArchiveKind::Bundle,
                                 bundleHeader(0).substr(0, 27), HeaderPastEnd},
-                    RefusedCase{"BundleHeaderAloneClaiming65535Records", Kind::Bundle,
+                    RefusedCase{"BundleHeaderAloneClaiming65535Records", ArchiveKind::Bundle,
                                 bundleHeader(65535), DirectoryPastEnd},
-                    RefusedCase{"BundleEndingOneByteBeforeItsDirectory", Kind::Bundle,
+                    RefusedCase{"BundleEndingOneByteBeforeItsDirectory", ArchiveKind::Bundle,
                                 bundleImage({{"\\a", 1, 0}}).substr(0, BundleDirectoryPosition - 1),
                                 DirectoryPastEnd},
-                    RefusedCase{"EmptyDataFile", Kind::DataFile, "", HeaderPastEnd},
-                    RefusedCase{"DataFileOneByteShortOfItsHeader", Kind::DataFile,
+                    RefusedCase{"EmptyDataFile", ArchiveKind::Data, "", HeaderPastEnd},
+                    RefusedCase{"DataFileOneByteShortOfItsHeader", ArchiveKind::Data,
                                 dataHeader(8, 0).substr(0, 7), HeaderPastEnd},
-                    RefusedCase{"TextReadAsADataFile", Kind::DataFile,
+                    RefusedCase{"TextReadAsADataFile", ArchiveKind::Data,
                                 "These are my notes on the Rogue Squadron levels.\n",
                                 DirectoryPastEnd},
-                    RefusedCase{"DataFileWhoseDirectoryBeginsOneBytePastItsEnd", Kind::DataFile,
+                    RefusedCase{"DataFileWhoseDirectoryBeginsOneBytePastItsEnd", ArchiveKind::Data,
                                 dataHeader(41, 32) + std::string(32, '\0'), DirectoryPastEnd}),
     [](const auto& row) { return row.param.title; });
 
 struct EdgeCase {
     std::string title;
-    Kind kind;
+    ArchiveKind kind;
     std::string image;
     bool complete;
     std::uint64_t recordsExpected;
@@ -108,7 +104,7 @@ TEST_P(AtTheEdge, LoadsAsFarAsItGoes) {
     writeFile(dir / "ARCHIVE", c.image);
     Archive archive;
 
-    const LoadResult result = load(archive, c.kind, (dir / "ARCHIVE").string());
+    const LoadResult result = archive.Load((dir / "ARCHIVE").string(), c.kind);
 
     EXPECT_EQ(result.complete, c.complete);
     EXPECT_EQ(result.recordsRead, 0u);
@@ -121,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AtTheEdge,
     testing::Values(
         // No records announced: nothing of the directory is needed.
-        EdgeCase{"BundleHeaderAloneWithNoRecords", Kind::Bundle, bundleHeader(0), true, 0},
+        EdgeCase{"BundleHeaderAloneWithNoRecords", ArchiveKind::Bundle, bundleHeader(0), true, 0},
         // Cut right where the directory begins: a copy that ends early.
-        EdgeCase{"BundleCutWhereItsDirectoryBegins", Kind::Bundle,
+        EdgeCase{"BundleCutWhereItsDirectoryBegins", ArchiveKind::Bundle,
                  bundleImage({{"\\a", 1, 0}}).substr(0, BundleDirectoryPosition), false, 1},
-        EdgeCase{"DataFileCutWhereItsDirectoryBegins", Kind::DataFile,
+        EdgeCase{"DataFileCutWhereItsDirectoryBegins", ArchiveKind::Data,
                  dataHeader(40, 64) + std::string(32, '\0'), false, 2},
-        EdgeCase{"DataFileOfLessThanOneRecordAnywhere", Kind::DataFile, dataHeader(0xFFFFFFF0u, 31),
-                 true, 0}),
+        EdgeCase{"DataFileOfLessThanOneRecordAnywhere", ArchiveKind::Data,
+                 dataHeader(0xFFFFFFF0u, 31), true, 0}),
     [](const auto& row) { return row.param.title; });
 
 } // namespace

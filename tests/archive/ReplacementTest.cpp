@@ -26,7 +26,7 @@ struct Written {
         replacements = {{archive.tree().child(archive.tree().root(), 0), dir / "new.bin"}};
     }
     ArchiveLayout layout() const {
-        return archiveLayout(*archive.file(), ArchiveFormat::Bundle, archive.loaded().recordsRead);
+        return archiveLayout(*archive.file(), ArchiveKind::Bundle, archive.loaded().recordsRead);
     }
 };
 

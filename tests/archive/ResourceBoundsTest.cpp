@@ -13,11 +13,9 @@ using namespace tarnvik::fixture;
 
 namespace {
 
-enum class Kind { Bundle, DataFile };
-
 struct BoundsCase {
     std::string title;
-    Kind kind;
+    ArchiveKind kind;
     std::string image;
     std::uint64_t recordsExpected;
     std::uint64_t recordsRead;
@@ -32,8 +30,7 @@ TEST_P(ClaimBeyondTheFile, LoadsWhatIsThereAndReportsTheDirectoryIncomplete) {
     writeFile(dir / "ARCHIVE", c.image);
 
     Archive archive;
-    const LoadResult result = c.kind == Kind::Bundle ? archive.LoadBundle(dir / "ARCHIVE")
-                                                     : archive.LoadDataFile(dir / "ARCHIVE");
+    const LoadResult result = archive.Load(dir / "ARCHIVE", c.kind);
 
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.recordsExpected, c.recordsExpected);
@@ -56,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClaimBeyondTheFile,
     testing::Values(
         // 8 + 9 * 32 = 296 bytes claiming a directory of 4 GB.
-        BoundsCase{"DataFileOfAFewHundredBytesClaimingFourGigabytes", Kind::DataFile,
+        BoundsCase{"DataFileOfAFewHundredBytesClaimingFourGigabytes", ArchiveKind::Data,
                    dataImage(records(9, file), 0xFFFFFFFFu), 0xFFFFFFFFu / 32, 9, 1 + 9},
         // Folders claiming less than one record hand a record back each time,
         // so the count never runs out: the file's end stops the reading.
-        BoundsCase{"DataFileWhoseFoldersNeverUseUpTheCount", Kind::DataFile,
+        BoundsCase{"DataFileWhoseFoldersNeverUseUpTheCount", ArchiveKind::Data,
                    dataImage(records(9, {"F", 0, 0, 1}), 32), 1, 9, 1 + 9},
-        BoundsCase{"DataFileWhoseFolderClaimsTheLargestSubtree", Kind::DataFile,
+        BoundsCase{"DataFileWhoseFolderClaimsTheLargestSubtree", ArchiveKind::Data,
                    [] {
                        std::vector<DataRecord> all{{"A", 0, 0, 0xFFFF}};
                        const auto inside = records(8, file);
@@ -70,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return dataImage(all, 32);
                    }(),
                    1, 9, 1 + 9},
-        BoundsCase{"BundleCutAtItsDirectoryClaiming65535Records", Kind::Bundle,
+        BoundsCase{"BundleCutAtItsDirectoryClaiming65535Records", ArchiveKind::Bundle,
                    bundleImage({}, 0, 65535), 65535, 0, 1},
-        BoundsCase{"BundleWithAFewRecordsClaiming65535", Kind::Bundle,
+        BoundsCase{"BundleWithAFewRecordsClaiming65535", ArchiveKind::Bundle,
                    bundleImage({deepRecord, deepRecord, deepRecord}, 0, 65535), 65535, 3,
                    1 + 3 + 3}),
     [](const auto& row) { return row.param.title; });

@@ -68,12 +68,12 @@ std::vector<ReplayCase> replayCases() {
     std::vector<ReplayCase> cases{
         {"Bundle",
          [](const std::uint8_t* bytes, std::size_t size) {
-             exerciseArchive(Reader::Bundle, bytes, size);
+             exerciseArchive(tarnvik::ArchiveKind::Bundle, bytes, size);
          },
          "corpus/bundle", "regressions/bundle"},
         {"DataFile",
          [](const std::uint8_t* bytes, std::size_t size) {
-             exerciseArchive(Reader::DataFile, bytes, size);
+             exerciseArchive(tarnvik::ArchiveKind::Data, bytes, size);
          },
          "corpus/data", "regressions/data"},
         {"Extraction", exerciseExtraction, "corpus/extraction", "regressions/extraction"},

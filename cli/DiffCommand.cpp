@@ -1,4 +1,4 @@
-#include "ArchiveDiff.h"
+#include "DiffCommand.h"
 
 #include "CommandLine.h"
 #include "ListedPath.h"
@@ -25,8 +25,7 @@ struct Side {
 // Fills `side`; false when the archive cannot be read whole.
 bool readSide(Side& side, const std::string& name, ArchiveKind kind, Progress& progress) {
     try {
-        const LoadResult loaded = kind == ArchiveKind::Bundle ? side.archive.LoadBundle(name)
-                                                              : side.archive.LoadDataFile(name);
+        const LoadResult loaded = side.archive.Load(name, kind);
         if (!loaded.complete) {
             progress.report(name +
                             ": the directory ends early: " + std::to_string(loaded.recordsRead) +

@@ -1,17 +1,31 @@
-#include "Extractor.h"
+#include "ExtractCommand.h"
 
+#include "ArchiveStatus.h"
+#include "CommandLine.h"
 #include "ListedPath.h"
 #include "NameText.h"
+#include "PathArgument.h"
 #include "Progress.h"
 #include "RemovePartialOnSignal.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveError.h"
 #include "archive/Extraction.h"
+#include "archive/ExtractionPlan.h"
 #include "archive/Platform.h"
+
+#include <algorithm>
 
 namespace tarnvik::cli {
 
 namespace {
+
+// What the command line asks of the extraction.
+struct ExtractionOptions {
+    std::string outputDir;
+    bool overwrite = false;
+    // Where each file's path is listed once it is written, if anywhere.
+    std::ostream* listing = nullptr;
+};
 
 class ToolObserver : public ExtractionObserver {
 public:
@@ -79,8 +93,7 @@ private:
     Progress& progress_;
 };
 
-} // namespace
-
+// Returns whether every file was written.
 bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
                      const ExtractionOptions& options, Progress& progress) {
     ToolObserver observer(archive.tree(), options, progress);
@@ -96,6 +109,28 @@ bool extractToFolder(const Archive& archive, const ExtractionPlan& plan,
                         summary.outputFolderError.message());
     }
     return summary.notWritten == 0;
+}
+
+// The files the PATHs select, those that select nothing reported first.
+int extractPlan(const CommandLine& line, const Archive& archive, std::ostream& out,
+                Progress& progress) {
+    const ExtractionPlan plan = planExtraction(archive.tree(), line.paths);
+    for (const PathChoice& path : plan.unmatchedPaths)
+        progress.report(writePathArgument(path) + ": not in the archive");
+    const bool allWritten = extractToFolder(
+        archive, plan, {line.outputDir, line.overwrite, line.verbose ? &out : nullptr}, progress);
+    const int status = allWritten && plan.unmatchedPaths.empty() ? Success : Incomplete;
+    return line.verbose ? std::max(status, outputStatus(out, progress)) : status;
+}
+
+} // namespace
+
+int extractArchive(const CommandLine& line, std::ostream& out, Progress& progress) {
+    Archive archive;
+    const int status = openArchive(line, archive, progress);
+    if (status == CannotOpen)
+        return status;
+    return std::max(status, extractPlan(line, archive, out, progress));
 }
 
 } // namespace tarnvik::cli
