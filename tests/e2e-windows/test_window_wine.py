@@ -176,6 +176,22 @@ class WindowUnderWine(unittest.TestCase):
                 open(os.path.join(self.work, "tool", "readme.txt"), "rb") as tool_bytes:
             self.assertEqual(window_bytes.read(), tool_bytes.read())
 
+    def test_after_an_open_the_keyboard_alone_reaches_and_saves_a_file(self):
+        self.start(windows_path(os.path.join(EXAMPLES, "BUNDLE.000")))
+        window = window_named("Tarnvik 1.0 - BUNDLE.000")
+        # The status bar takes no keyboard focus itself: the click only gives
+        # the window the keyboard, which the tree has on the archive's root.
+        _, height = geometry(window)
+        click(window, 60, height - 8)
+        press("Tab")
+        type_text("readme.txt")
+        before = visible_windows()
+        press("ctrl+s")
+        saved = os.path.join(self.work, "saved.txt")
+        answer_file_dialog(before, windows_path(saved))
+        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) == 63, 30,
+                   "the saved file")
+
     def test_open_starts_in_the_folder_the_game_recorded(self):
         # The 64-bit view, and the one a 32-bit installer writes to.
         for view in ("/reg:64", "/reg:32"):
