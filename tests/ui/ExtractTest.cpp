@@ -1,5 +1,6 @@
 #include "AsNobody.h"
 #include "EntryListModel.h"
+#include "QtPath.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 #include "fixture/ArchiveImages.h"
@@ -170,8 +171,8 @@ private slots:
         const QString summary = window.summary();
         QVERIFY2(summary.contains("3 files written, 2 renamed, 0 skipped, 0 failed."),
                  qPrintable(summary));
-        for (const QString& line :
-             {".. as " + window.outPath("%2E%2E"), "x/y as " + window.outPath("x%2Fy")})
+        for (const QString& line : {".. as " + QDir::toNativeSeparators(window.outPath("%2E%2E")),
+                                    "x/y as " + QDir::toNativeSeparators(window.outPath("x%2Fy"))})
             QVERIFY2(summary.contains("\n" + line), qPrintable(summary));
     }
 
@@ -219,12 +220,13 @@ private slots:
         window.form.miExtract1Click();
         QCOMPARE(listing(outer / "out"), (QStringList{"dup/", "dup/same.txt=A"}));
         QCOMPARE(window.dialogs.informations, QStringList());
-        QCOMPARE(window.dialogs.warnings,
-                 QStringList{QStringLiteral("Extracted to %1:\n1 file written, 0 renamed, 0 "
-                                            "skipped, 1 failed.\n\nNot written:\n%1/dup/"
-                                            "same~2.txt: The entry runs past the end of the "
-                                            "archive")
-                                 .arg(QString::fromStdString((outer / "out").string()))});
+        QCOMPARE(
+            window.dialogs.warnings,
+            QStringList{QStringLiteral("Extracted to %1:\n1 file written, 0 renamed, 0 "
+                                       "skipped, 1 failed.\n\nNot written:\n%2: The "
+                                       "entry runs past the end of the archive")
+                            .arg(QDir::toNativeSeparators(qPath(outer / "out")),
+                                 QDir::toNativeSeparators(qPath(outer / "out/dup/same~2.txt")))});
     }
 
     void cancelInTheProgressStops() {

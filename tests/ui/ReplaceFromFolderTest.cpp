@@ -392,7 +392,7 @@ private slots:
         window.chooseReplaceFromFolder();
 
         QCOMPARE(script.faults(), QStringList());
-        QCOMPARE(message, qPath(window.dir / "X" / "keep.txt") +
+        QCOMPARE(message, shownPath(window.dir / "X" / "keep.txt") +
                               QStringLiteral(": is a folder where the archive has a file."));
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QVERIFY(!fs::exists(window.dir / "BUNDLE.000.orig"));
@@ -440,7 +440,7 @@ private slots:
         window.chooseReplaceFromFolder();
 
         QCOMPARE(script.faults(), QStringList());
-        QCOMPARE(message, qPath(window.dir / "X" / "data" / "a.txt") +
+        QCOMPARE(message, shownPath(window.dir / "X" / "data" / "a.txt") +
                               QStringLiteral(" changed since it was compared; nothing written."));
         QVERIFY(readFile(window.dir / "BUNDLE.000") == window.original);
         QStringList left;

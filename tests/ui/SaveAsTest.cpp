@@ -150,10 +150,11 @@ private slots:
                  (Files{{"first.dat", "AAAA"}, {safeName.toStdString(), "evil"}, {"c.bin", "CC"}}));
         QCOMPARE(entriesIn(window.outer.path()), (Files{{"out", "<folder>"}}));
         QCOMPARE(window.dialogs.informations.size(), 1);
-        QVERIFY2(
-            window.dialogs.informations.front().contains(
-                QStringLiteral("%1 as %2").arg(caption, window.outPath(safeName.toStdString()))),
-            qPrintable(window.dialogs.informations.front()));
+        QVERIFY2(window.dialogs.informations.front().contains(
+                     QStringLiteral("%1 as %2")
+                         .arg(caption,
+                              QDir::toNativeSeparators(window.outPath(safeName.toStdString())))),
+                 qPrintable(window.dialogs.informations.front()));
         QCOMPARE(window.form.busyDepth(), 0);
     }
 
@@ -260,7 +261,7 @@ private slots:
             window.dialogs.errors,
             QStringList{QStringLiteral("Stream read error.\nThe entry runs past the end of the "
                                        "archive: %1.\n1 of 3 files written.")
-                            .arg(window.outPath("bad"))});
+                            .arg(QDir::toNativeSeparators(window.outPath("bad")))});
         QCOMPARE(entriesIn(window.out), (Files{{"first.dat", "abc"}, {"bad", "keep me"}}));
         QCOMPARE(window.form.busyDepth(), 0);
         QVERIFY(window.form.treeView()->updatesEnabled());

@@ -122,10 +122,12 @@ private slots:
         const QStringList lines = report.split(QLatin1Char('\n'));
         const QString out = qPath(window.out) + QLatin1Char('/');
         for (const QString& line :
-             {"data/file98.bin as " + out + "data/" + QString::fromStdString(twin),
-              ".. as " + out + "%2E%2E", "a/b as " + out + "a%2Fb",
-              QString::fromStdString(windows1252ToUtf8(LongName)) + " as " + out +
-                  QString::fromStdString(longFolder)})
+             {"data/file98.bin as " +
+                  QDir::toNativeSeparators(out + "data/" + QString::fromStdString(twin)),
+              ".. as " + QDir::toNativeSeparators(out + "%2E%2E"),
+              "a/b as " + QDir::toNativeSeparators(out + "a%2Fb"),
+              QString::fromStdString(windows1252ToUtf8(LongName)) + " as " +
+                  QDir::toNativeSeparators(out + QString::fromStdString(longFolder))})
             QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" in ") + report));
     }
 
