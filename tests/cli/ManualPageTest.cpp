@@ -4,9 +4,10 @@
 
 #include "cli/Cli.h"
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,10 +26,21 @@ struct Documented {
 };
 
 // The options named in `text`: "-o", "--kind-old", "--output" of "--output=DIR".
+// An option starts the text or follows a space, "[", "(", "|" or ",".
 void addOptions(Options& options, const std::string& text) {
-    static const std::regex option(R"((?:^|[\s\[(|,])(--?[A-Za-z][A-Za-z-]*))");
-    for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
-        options.insert((*it)[1]);
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '-' || (at > 0 && !std::strchr(" \t[(|,", text[at - 1])))
+            continue;
+        const std::size_t name = at + (at + 1 < text.size() && text[at + 1] == '-' ? 2 : 1);
+        if (name >= text.size() || !isLetter(text[name]))
+            continue;
+        std::size_t end = name;
+        while (end < text.size() && (isLetter(text[end]) || text[end] == '-'))
+            ++end;
+        options.insert(text.substr(at, end - at));
+        at = end;
+    }
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -64,9 +76,19 @@ Documented help() {
 
 // The line as it reads: without roff's font changes, "\-" as "-".
 std::string plainRoff(const std::string& line) {
-    static const std::regex font(R"(\\f[BIRP])");
-    static const std::regex dash(R"(\\-)");
-    return std::regex_replace(std::regex_replace(line, font, ""), dash, "-");
+    std::string plain;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line.compare(at, 2, "\\-") == 0) {
+            plain += '-';
+            ++at;
+        } else if (line.compare(at, 2, "\\f") == 0 && at + 2 < line.size() &&
+                   std::strchr("BIRP", line[at + 2])) {
+            at += 2;
+        } else {
+            plain += line[at];
+        }
+    }
+    return plain;
 }
 
 // The manual page: its SYNOPSIS, and the head of each entry of OPTIONS (the
