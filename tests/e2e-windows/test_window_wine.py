@@ -151,6 +151,17 @@ class WindowUnderWine(unittest.TestCase):
             ["wine", "reg", "delete", GAME_KEY, "/f", view], env=desktop.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
+    def save_readme(self):
+        """Save As of the selected readme.txt through Wine's own save dialog;
+        returns the file written, once it holds all 63 bytes."""
+        before = visible_windows()
+        press("ctrl+s")
+        saved = os.path.join(self.work, "saved.txt")
+        answer_file_dialog(before, windows_path(saved))
+        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) == 63, 30,
+                   "the saved file")
+        return saved
+
     def test_opens_the_archive_named_and_saves_a_file_as_stored(self):
         self.start(windows_path(os.path.join(EXAMPLES, "BUNDLE.000")))
         window = window_named("Tarnvik 1.0 - BUNDLE.000")
@@ -163,12 +174,7 @@ class WindowUnderWine(unittest.TestCase):
         press("ctrl+f")
         type_text("readme.txt")
         press("Tab", "Down", "space")
-        before = visible_windows()
-        press("ctrl+s")
-        saved = os.path.join(self.work, "saved.txt")
-        answer_file_dialog(before, windows_path(saved))
-        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) == 63, 30,
-                   "the saved file")
+        saved = self.save_readme()
 
         wine(TARNVIK_CLI, "extract", "-o", windows_path(os.path.join(self.work, "tool")),
              windows_path(os.path.join(EXAMPLES, "BUNDLE.000")))
@@ -185,12 +191,7 @@ class WindowUnderWine(unittest.TestCase):
         click(window, 60, height - 8)
         press("Tab")
         type_text("readme.txt")
-        before = visible_windows()
-        press("ctrl+s")
-        saved = os.path.join(self.work, "saved.txt")
-        answer_file_dialog(before, windows_path(saved))
-        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) == 63, 30,
-                   "the saved file")
+        self.save_readme()
 
     def test_open_starts_in_the_folder_the_game_recorded(self):
         # The 64-bit view, and the one a 32-bit installer writes to.
